@@ -1,0 +1,44 @@
+#pragma once
+
+#include "config/ProfileFile.h"
+#include "config/Scheme.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The scheme names read at start-up, and the position of the one to preselect.
+struct SchemeList
+{
+    static constexpr int kMaxNames = 16;
+    std::vector<std::string> names;
+    int32_t selectedIndex = 0;
+};
+
+// Both fixtures' settings as cfg.ini keeps them; index 0 is fixture 1.
+struct FixtureSettings
+{
+    bool enabled[2] = {false, false};
+    int32_t comPort[2] = {1, 2};
+};
+
+// "<dir>/cfg.ini"
+std::string cfgPath(const std::string &directory);
+
+// The split table: 64 slots of 64 bytes holding the tokens of the latest split.
+constexpr int kSplitSlots = 64;
+constexpr int kSplitSlotSize = 64;
+int SplitList(const std::string &value);
+const char *splitToken(int index);
+
+// Reads Selected, then selectlist. Returns false, leaving `list` with one empty
+// name, when selectlist is missing or empty.
+bool ReadSchemeList(ProfileFile &file, SchemeList &list);
+FixtureSettings ReadFixtureSettings(ProfileFile &file);
+// Throws Exception "Unable to write to <path>" when the file cannot be written.
+void WriteSelectedIndex(ProfileFile &file, int32_t index);
+// Fills `scheme` from the section `name`; returns CustomFPath as read.
+std::string ReadScheme(ProfileFile &file, const std::string &name, Scheme &scheme);
+// enable f1, enable f2, com f1, com f2; throws like WriteSelectedIndex at the
+// first write that fails.
+void WriteFixtureSettings(ProfileFile &file, const FixtureSettings &settings);

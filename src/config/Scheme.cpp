@@ -1,0 +1,7 @@
+#include "config/Scheme.h"
+
+Scheme &theScheme()
+{
+    static Scheme scheme;
+    return scheme;
+}

@@ -1,0 +1,7 @@
+#include "job/FixtureTable.h"
+
+FixtureRow *fixtureTable()
+{
+    static FixtureRow rows[kFixtureCount];
+    return rows;
+}
