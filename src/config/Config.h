@@ -2,6 +2,7 @@
 
 #include "config/ProfileFile.h"
 #include "config/Scheme.h"
+#include "config/SplitList.h"
 
 #include <cstdint>
 #include <string>
@@ -24,20 +25,17 @@ struct FixtureSettings
 
 // "<dir>/cfg.ini"
 std::string cfgPath(const std::string &directory);
-
-// The split table: 64 slots of 64 bytes holding the tokens of the latest split.
-constexpr int kSplitSlots = 64;
-constexpr int kSplitSlotSize = 64;
-int SplitList(const std::string &value);
-const char *splitToken(int index);
+// The current directory as the system reports it now (empty if it cannot).
+std::string currentDirectory();
 
 // Reads Selected, then selectlist. Returns false, leaving `list` with one empty
-// name, when selectlist is missing or empty.
+// name, when selectlist is missing or empty. Names past the 16th are cut.
 bool ReadSchemeList(ProfileFile &file, SchemeList &list);
 FixtureSettings ReadFixtureSettings(ProfileFile &file);
 // Throws Exception "Unable to write to <path>" when the file cannot be written.
 void WriteSelectedIndex(ProfileFile &file, int32_t index);
-// Fills `scheme` from the section `name`; returns CustomFPath as read.
+// Empties `scheme`, names it `name` and fills it from the section of that
+// name; returns CustomFPath as read. Entries past a list's slots are cut.
 std::string ReadScheme(ProfileFile &file, const std::string &name, Scheme &scheme);
 // enable f1, enable f2, com f1, com f2; throws like WriteSelectedIndex at the
 // first write that fails.

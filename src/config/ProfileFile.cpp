@@ -1,0 +1,54 @@
+#include "config/ProfileFile.h"
+
+#include "common/Exception.h"
+#include "config/AtomicFile.h"
+#include "config/ProfileText.h"
+
+#include <unistd.h>
+
+ProfileFile::ProfileFile(std::string path)
+    : m_path(std::move(path))
+{
+}
+
+std::string ProfileFile::readString(const std::string &section, const std::string &key,
+                                    const std::string &defaultValue)
+{
+    const std::optional<std::string> value = findValue(section, key);
+    if (!value)
+        return defaultValue.substr(0, kMaxValueLength);
+    return value->substr(0, kMaxValueLength);
+}
+
+int32_t ProfileFile::readInt(const std::string &section, const std::string &key, int32_t defaultValue)
+{
+    return parseProfileInt(readString(section, key, std::string())).value_or(defaultValue);
+}
+
+std::optional<std::string> ProfileFile::findValue(const std::string &section,
+                                                  const std::string &key) const
+{
+    return profileValue(readWholeFile(m_path).value_or(std::string()), section, key);
+}
+
+bool ProfileFile::hasSection(const std::string &section) const
+{
+    return profileHasSection(readWholeFile(m_path).value_or(std::string()), section);
+}
+
+void ProfileFile::writeString(const std::string &section, const std::string &key,
+                              const std::string &value)
+{
+    const std::optional<std::string> old = readWholeFile(m_path);
+    // A file that exists but cannot be read is not rewritten from nothing.
+    if (!old && ::access(m_path.c_str(), F_OK) == 0)
+        throw Exception(formatText("Unable to write to %s", m_path.c_str()));
+    const std::string content = profileWithValue(old.value_or(std::string()), section, key, value);
+    if (!replaceFileAtomically(m_path, content))
+        throw Exception(formatText("Unable to write to %s", m_path.c_str()));
+}
+
+void ProfileFile::writeInt(const std::string &section, const std::string &key, int32_t value)
+{
+    writeString(section, key, std::to_string(value));
+}
