@@ -1,0 +1,197 @@
+#include "widgets/TCGauge.h"
+
+#include "widgets/TBltBitmap.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+using TRect = TCGauge::TRect;
+
+QRect qtRect(int left, int top, int right, int bottom)
+{
+    return QRect(left, top, right - left, bottom - top);
+}
+
+void fillRect(QImage &bitmap, const TRect &R, TColor color)
+{
+    QPainter painter(&bitmap);
+    painter.fillRect(qtRect(R.left, R.top, R.right, R.bottom), colorFromTColor(color));
+}
+
+// Combines an overlay into the image bit by bit; the top byte stays opaque.
+void xorInto(QImage &image, const QImage &overlay)
+{
+    for (int y = 0; y < image.height(); ++y) {
+        auto *target = reinterpret_cast<uint32_t *>(image.scanLine(y));
+        const auto *source = reinterpret_cast<const uint32_t *>(overlay.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            target[x] ^= source[x] & 0x00FFFFFFu;
+    }
+}
+
+// A thin, aliased pen: the outline touches exactly the pixels of its path.
+QPen outlinePen(TColor color)
+{
+    QPen pen(colorFromTColor(color), 0);
+    pen.setCapStyle(Qt::FlatCap);
+    return pen;
+}
+
+// A filled sector of the ellipse inside the box (left, top, right, bottom),
+// right and bottom exclusive, running counter-clockwise from the radial
+// through (x1, y1) to the radial through (x2, y2); the same radial twice
+// gives the whole ellipse.
+void drawPie(QPainter &painter, int left, int top, int right, int bottom, int x1, int y1, int x2, int y2)
+{
+    const QRectF box(left, top, right - left - 1, bottom - top - 1);
+    if (box.width() <= 0 || box.height() <= 0)
+        return;
+    const QPointF centre = box.center();
+    const double rx = box.width() / 2;
+    const double ry = box.height() / 2;
+    // The angles the painter takes are those of the ellipse's parameter, so
+    // each radial's direction is scaled onto the unit circle first.
+    const auto parameterAngle = [&](int x, int y) {
+        return std::atan2(-(y - centre.y()) / ry, (x - centre.x()) / rx) * 180 / std::numbers::pi;
+    };
+    const double start = parameterAngle(x1, y1);
+    double span = parameterAngle(x2, y2) - start;
+    while (span <= 0)
+        span += 360;
+    painter.drawPie(box, int(std::lround(start * 16)), int(std::lround(span * 16)));
+}
+
+} // namespace
+
+void TCGauge::paintEvent(QPaintEvent *)
+{
+    Paint();
+}
+
+void TCGauge::Paint()
+{
+    if (width() <= 0 || height() <= 0)
+        return;
+    QImage A(width(), height(), QImage::Format_RGB32);
+    TBltBitmap B;
+    PaintBackground(A);
+    TRect R{0, 0, width(), height()};
+    if (m_borderStyle == bsSingle)
+        R = TRect{R.left + 1, R.top + 1, R.right - 1, R.bottom - 1};
+    B.makeLike(A);
+    PaintBackground(B);
+    switch (m_kind) {
+    case gkText: PaintAsNothing(B, R); break;
+    case gkHorizontalBar:
+    case gkVerticalBar: PaintAsBar(B, R); break;
+    case gkPie: PaintAsPie(B, R); break;
+    case gkNeedle: PaintAsNeedle(B, R); break;
+    }
+    // A is black, so it takes B's picture, and the ring outside R that B's
+    // picture leaves black becomes the frame.
+    xorInto(A, B);
+    if (m_showText)
+        PaintAsText(A, R);
+    QPainter(this).drawImage(0, 0, A);
+}
+
+void TCGauge::PaintBackground(QImage &bitmap)
+{
+    bitmap.fill(Qt::black);
+}
+
+void TCGauge::PaintAsNothing(QImage &bitmap, const TRect &R)
+{
+    fillRect(bitmap, R, m_backColor);
+}
+
+void TCGauge::PaintAsBar(QImage &bitmap, const TRect &R)
+{
+    const int W = R.right - R.left + 1;
+    const int H = R.bottom - R.top + 1;
+    fillRect(bitmap, R, m_backColor);
+    const int64_t percent = GetPercentDone();
+    if (m_kind == gkHorizontalBar) {
+        // The right edge is the fill value itself: inside the frame, 100 %
+        // reaches exactly the frame's right-hand side.
+        const int fill = int(std::min<int64_t>(percent * W / 100, W));
+        if (fill > 0)
+            fillRect(bitmap, TRect{R.left, R.top, fill, H}, m_foreColor);
+    } else {
+        // Capped one short, so that a full bar starts below the frame's top.
+        const int fill = int(std::min<int64_t>(percent * H / 100, H - 1));
+        fillRect(bitmap, TRect{R.left, H - fill, W, H}, m_foreColor);
+    }
+}
+
+void TCGauge::PaintAsPie(QImage &bitmap, const TRect &R)
+{
+    const int frame = m_borderStyle == bsSingle ? 1 : 0;
+    const int W = R.right - R.left + frame;
+    const int H = R.bottom - R.top + frame;
+    fillRect(bitmap, R, m_color);
+    QPainter painter(&bitmap);
+    painter.setPen(outlinePen(m_foreColor));
+    painter.setBrush(colorFromTColor(m_backColor));
+    painter.drawEllipse(QRectF(R.left, R.top, W - R.left - 1, H - R.top - 1));
+    const int percent = GetPercentDone();
+    if (percent > 0) {
+        painter.setBrush(colorFromTColor(m_foreColor));
+        const int mx = W / 2;
+        const int my = H / 2;
+        const double angle = std::numbers::pi * (percent * 0.02 + 0.5);
+        drawPie(painter, R.left, R.top, W, H, int(std::floor(mx * (1 - std::cos(angle)))),
+                int(std::floor(my * (1 - std::sin(angle)))), mx, 0);
+    }
+}
+
+void TCGauge::PaintAsNeedle(QImage &bitmap, const TRect &R)
+{
+    const int frame = m_borderStyle == bsSingle ? 1 : 0;
+    const int X = R.left;
+    const int Y = R.top;
+    const int W = R.right - R.left + frame;
+    const int H = R.bottom - R.top + frame;
+    fillRect(bitmap, R, m_color);
+    QPainter painter(&bitmap);
+    painter.setPen(outlinePen(m_foreColor));
+    painter.setBrush(colorFromTColor(m_backColor));
+    drawPie(painter, X, Y, W, 2 * H - 1, X + W, R.bottom - 1, X, R.bottom - 1);
+    painter.drawLine(X, R.bottom, X + W - 1, R.bottom);
+    const int percent = GetPercentDone();
+    if (percent > 0) {
+        const int cx = width() / 2;
+        const double angle = std::numbers::pi * percent * 0.01;
+        painter.drawLine(QPoint(cx, R.bottom - 1),
+                         QPoint(int(std::floor(cx * (1 - std::cos(angle)))),
+                                int(std::floor((R.bottom - 1) * (1 - std::sin(angle))))));
+    }
+}
+
+void TCGauge::PaintAsText(QImage &bitmap, const TRect &R)
+{
+    const QString text = QString::number(GetPercentDone()) + QLatin1Char('%');
+    TBltBitmap C;
+    C.makeLike(bitmap);
+    PaintBackground(C);
+    // Whole pixels only: a text pixel must be pure white to turn into the
+    // exact complement of what lies beneath it.
+    QFont textFont = font();
+    textFont.setStyleStrategy(QFont::NoAntialias);
+    const QFontMetrics metrics(textFont);
+    const int x = (R.right - R.left + 1 - metrics.horizontalAdvance(text)) / 2;
+    const int y = (R.bottom - R.top + 1 - metrics.height()) / 2;
+    {
+        QPainter painter(&C);
+        painter.setFont(textFont);
+        painter.setPen(Qt::white);
+        painter.setClipRect(qtRect(R.left, R.top, R.right, R.bottom));
+        painter.drawText(x, y + metrics.ascent(), text);
+    }
+    xorInto(bitmap, C);
+}
