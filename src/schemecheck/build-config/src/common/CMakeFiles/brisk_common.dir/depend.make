@@ -1,0 +1,2 @@
+# Empty dependencies file for brisk_common.
+# This may be replaced when dependencies are built.

@@ -1,0 +1,2 @@
+# Empty dependencies file for brisk_devlink.
+# This may be replaced when dependencies are built.

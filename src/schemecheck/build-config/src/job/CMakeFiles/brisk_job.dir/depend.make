@@ -1,0 +1,2 @@
+# Empty dependencies file for brisk_job.
+# This may be replaced when dependencies are built.

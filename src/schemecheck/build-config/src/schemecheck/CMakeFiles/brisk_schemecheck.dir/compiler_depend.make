@@ -1,0 +1,2 @@
+# Empty compiler generated dependencies file for brisk_schemecheck.
+# This may be replaced when dependencies are built.

@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Fuzzes the cfg.ini reader, writer and list splitter for a bounded time under
+# AddressSanitizer, starting from the seeds in src/config/fuzz/corpus. The
+# seeds are copied, so new inputs never land in the source tree.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds=${FUZZ_SECONDS:-60}
+
+CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRISK_FUZZ=ON >/dev/null
+cmake --build build-fuzz -j "$(nproc)" --target config_fuzz
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cp -r src/config/fuzz/corpus "$work/corpus"
+mkdir -p "$work/artifacts"
+if ! build-fuzz/bin/config_fuzz -max_total_time="$seconds" -max_len=4096 -timeout=10 \
+        -artifact_prefix="$work/artifacts/" "$work/corpus"; then
+    mkdir -p build-fuzz/crashes
+    cp "$work"/artifacts/* build-fuzz/crashes/ 2>/dev/null || true
+    echo "fuzzing found a failing input: see build-fuzz/crashes/" >&2
+    exit 1
+fi
