@@ -5,8 +5,9 @@ packages=(
     cmake g++ clang libclang-rt-14-dev make pkg-config
     qt6-base-dev qt6-base-dev-tools libgl-dev
     libgtest-dev libgmock-dev libbenchmark-dev libjpeg-dev
-    xvfb xauth xdotool x11-apps fonts-dejavu-core fonts-liberation
+    xvfb xauth xdotool x11-utils fonts-dejavu-core fonts-liberation
 )
+packages+=("$@")
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
