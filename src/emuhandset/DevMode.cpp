@@ -113,7 +113,9 @@ int32_t connectMeta(int32_t handle, const ConnectRequest *request, int32_t *stop
     return DevOk;
 }
 
-int32_t findFirst(int32_t handle, const char *folder, const char *pattern, int32_t *findHandle)
+// Runs body on a connected device, under that device's own lock.
+template<typename Body>
+int32_t withConnected(int32_t handle, Body body)
 {
     auto device = table().device(handle);
     if (!device)
@@ -121,17 +123,22 @@ int32_t findFirst(int32_t handle, const char *folder, const char *pattern, int32
     std::lock_guard lock(device->mutex);
     if (!device->connected)
         return DevNotConnected;
+    return body(*device);
+}
+
+int32_t findFirst(Device &device, int32_t handle, const char *folder, const char *pattern, int32_t *findHandle)
+{
     if (!pattern)
         return DevBadArgument;
     fs::path real;
-    if (int32_t result = device->root.resolveFolder(folder, real); result != DevOk)
+    if (int32_t result = device.root.resolveFolder(folder, real); result != DevOk)
         return result;
     auto search = std::make_shared<FolderSearch>();
     if (!FolderSearch::snapshot(real, pattern, search->names))
         return DevIoError;
     // The system-file pass deletes after closing its search, so the folder
     // outlives the search.
-    device->searchFolder = real;
+    device.searchFolder = real;
     if (search->names.empty())
         return DevNoFile;
     search->owner = handle;
@@ -139,23 +146,17 @@ int32_t findFirst(int32_t handle, const char *folder, const char *pattern, int32
     return DevOk;
 }
 
-int32_t deleteFile(int32_t handle, const char *name)
+int32_t deleteFile(Device &device, const char *name)
 {
-    auto device = table().device(handle);
-    if (!device)
-        return DevBadHandle;
-    std::lock_guard lock(device->mutex);
-    if (!device->connected)
-        return DevNotConnected;
     if (!name)
         return DevBadArgument;
-    if (device->searchFolder.empty())
+    if (device.searchFolder.empty())
         return DevNoSearch;
-    const std::string &fragment = device->drill.failDelete;
+    const std::string &fragment = device.drill.failDelete;
     if (!fragment.empty() && std::string_view(name).find(fragment) != std::string_view::npos)
         return DevDrillFault;
     fs::path file;
-    if (int32_t result = HandsetRoot::resolveFile(device->searchFolder, name, file); result != DevOk)
+    if (int32_t result = HandsetRoot::resolveFile(device.searchFolder, name, file); result != DevOk)
         return result;
     std::error_code ec;
     if (!fs::remove(file, ec))
@@ -190,16 +191,12 @@ DEVMODE_API int32_t DevConnectMeta(int32_t handle, const ConnectRequest *request
 DEVMODE_API int32_t DevDisconnect(int32_t handle)
 {
     return guarded([&] {
-        auto device = table().device(handle);
-        if (!device)
-            return int32_t(DevBadHandle);
-        std::lock_guard lock(device->mutex);
-        if (!device->connected)
-            return int32_t(DevNotConnected);
-        device->connected = false;
-        device->searchFolder.clear();
-        table().dropSearchesOf(handle);
-        return int32_t(DevOk);
+        return withConnected(handle, [&](Device &device) {
+            device.connected = false;
+            device.searchFolder.clear();
+            table().dropSearchesOf(handle);
+            return int32_t(DevOk);
+        });
     });
 }
 
@@ -210,7 +207,9 @@ DEVMODE_API int32_t DevFindFirst(int32_t handle, const char *folder, const char 
         if (!find_handle)
             return int32_t(DevBadArgument);
         *find_handle = 0;
-        return findFirst(handle, folder, pattern, find_handle);
+        return withConnected(handle, [&](Device &device) {
+            return findFirst(device, handle, folder, pattern, find_handle);
+        });
     }));
 }
 
@@ -269,7 +268,9 @@ DEVMODE_API int32_t DevFindClose(int32_t *find_handle)
 
 DEVMODE_API int32_t DevDeleteFile(int32_t handle, const char *name, uint16_t *status)
 {
-    return withStatus(status, guarded([&] { return deleteFile(handle, name); }));
+    return withStatus(status, guarded([&] {
+        return withConnected(handle, [&](Device &device) { return deleteFile(device, name); });
+    }));
 }
 
 DEVMODE_API int32_t DevReleaseHandle(int32_t *handle)
