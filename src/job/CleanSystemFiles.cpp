@@ -1,0 +1,91 @@
+#include "job/CleanupPass.h"
+
+#include "config/Scheme.h"
+#include "devlink/DevLink.h"
+#include "job/FixtureTable.h"
+#include "job/SearchWalk.h"
+#include "job/Selection.h"
+#include "job/TThreadFmt.h"
+
+#include <array>
+#include <cstring>
+
+namespace {
+
+constexpr int kTableEntries = 512;
+using DeletionTable = std::array<std::array<char, kNameSize>, kTableEntries>;
+static_assert(sizeof(DeletionTable) == 32768);
+
+enum class Search { Failed, Complete, TableFull };
+
+// One search of the system-file path, collecting the selected names. A search
+// that selects more names than the table holds comes back TableFull: the names
+// beyond it are left for the next round.
+Search findSelected(TThreadFmt &job, DeletionTable &table, int &count)
+{
+    table = {};
+    count = 0;
+    job.AddLog("--->Find File...");
+    if (job.abandoned())
+        return Search::Failed;
+    int32_t findHandle = 0;
+    uint16_t status = 0;
+    if (job.api().DevFindFirst(job.row().deviceHandle, job.scheme().sysFPath.c_str(), "*.*", 1,
+                               &findHandle, &status) != 0)
+        return Search::Failed;
+    bool tableFull = false;
+    const bool walked = walkSearch(job, findHandle, [&](const char *name) {
+        for (int n = selectionCount(name, job.scheme()); n > 0; --n) {
+            if (count == kTableEntries) {
+                tableFull = true;
+                return;
+            }
+            std::memcpy(table[static_cast<size_t>(count++)].data(), name, kNameSize);
+        }
+    });
+    job.api().DevFindClose(&findHandle);
+    if (!walked)
+        return Search::Failed;
+    job.AddLog("find file ok");
+    job.SetGauge(20);
+    if (!job.pause(200))
+        return Search::Failed;
+    return tableFull ? Search::TableFull : Search::Complete;
+}
+
+bool deleteSelected(TThreadFmt &job, const DeletionTable &table, int count)
+{
+    job.AddLog("--->Delete File...");
+    uint16_t status = 0;
+    for (int i = 0; i < count; ++i) {
+        if (job.abandoned())
+            return false;
+        if (job.api().DevDeleteFile(job.row().deviceHandle, table[static_cast<size_t>(i)].data(), &status) != 0)
+            return false;
+        if (!job.pause(50))
+            return false;
+        job.StepGauge(1);
+    }
+    job.AddLog("--->delete file ok");
+    return true;
+}
+
+} // namespace
+
+bool CleanSystemFiles(TThreadFmt &job)
+{
+    DeletionTable table;
+    for (;;) {
+        int count = 0;
+        const Search search = findSelected(job, table, count);
+        if (search == Search::Failed)
+            return false;
+        if (count == 0)
+            return true;
+        if (!deleteSelected(job, table, count))
+            return false;
+        if (search == Search::Complete)
+            return true;
+        // The table was full: search again for the selected names it couldn't hold.
+    }
+}

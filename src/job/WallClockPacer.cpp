@@ -1,0 +1,8 @@
+#include "job/WallClockPacer.h"
+
+#include "job/AbandonFlag.h"
+
+void WallClockPacer::pause(int ms, AbandonFlag &abandon)
+{
+    abandon.waitFor(ms);
+}

@@ -1,0 +1,91 @@
+#include "JobHarness.h"
+
+#include "job/TThreadFmt.h"
+
+using Lines = std::vector<std::string>;
+
+class CustomPassTest : public JobHarness
+{
+protected:
+    CustomPassTest()
+    {
+        scheme.delCustomF = true;
+        device.folders["/sys"] = {"keep.txt"};
+    }
+
+    Lines customLog() const
+    {
+        const Lines log = display.log();
+        const auto from = std::find(log.begin(), log.end(), "Start Format Custom File...");
+        return Lines(from == log.end() ? log.end() : from + 1, log.end());
+    }
+};
+
+TEST_F(CustomPassTest, anEmptyFolderIsSkippedButStillLogged)
+{
+    scheme.customFPath = {"/c1", "/c2", "/c3"};
+    device.folders["/c2"] = {"u1", "u2"};
+    device.folders["/c3"] = {"v1"};
+    // A delete that fails leaves its file and the pass goes on.
+    device.deleteResultAt[1] = 6;
+
+    runJob();
+
+    EXPECT_EQ(customLog(), (Lines{"--->Delete File[/c1]", "--->Delete File[/c2]", "--->Delete File[/c3]",
+                                  "Format CustomFile OK", "Finish Format FAT"}));
+    EXPECT_EQ(device.deleted(), (Lines{"u1", "u2", "v1"}));
+    EXPECT_EQ(device.count("DevFindClose"), 3); // the system search and two custom ones
+    EXPECT_EQ(display.verdict(), "OK");
+    EXPECT_EQ(pacer.pauses(), (std::vector<int>{200}));
+}
+
+TEST_F(CustomPassTest, aFolderThatCannotBeSearchedOrClosedFailsThePass)
+{
+    struct FailureCase
+    {
+        const char *behaviour;
+        int32_t findFirst; // scripted on /c1, -1 for none
+        int32_t close;     // result of closing /c1's search, 0 for success
+        Lines deleted;
+    };
+    const std::vector<FailureCase> cases{
+        {"a search result other than 0 and 18", 5, 0, {}},
+        {"a failing close", -1, 4, {"u1"}},
+    };
+    for (const FailureCase &c : cases) {
+        SCOPED_TRACE(c.behaviour);
+        FakeDevice fresh;
+        RecordingDisplay station;
+        Scheme s = scheme;
+        s.customFPath = {"/c1", "/c2"};
+        fresh.folders["/sys"] = {"keep.txt"};
+        fresh.folders["/c1"] = {"u1"};
+        fresh.folders["/c2"] = {"v1"};
+        if (c.findFirst >= 0)
+            fresh.findFirstResult["/c1"] = c.findFirst;
+        fresh.closeResultAt[2] = c.close;
+        rows[0].station = &station;
+        auto *job = new TThreadFmt(0, JobEnvironment{&fresh.api(), rows, &s, &pacer});
+        job->start();
+        ASSERT_TRUE(waitDestroyed(job));
+
+        const Lines log = station.log();
+        EXPECT_EQ(Lines(log.end() - 3, log.end()),
+                  (Lines{"Start Format Custom File...", "--->Delete File[/c1]", "Operation Fail"}));
+        EXPECT_EQ(station.verdict(), "FAIL");
+        EXPECT_EQ(fresh.deleted(), c.deleted);
+        EXPECT_EQ(fresh.folders["/c2"], (Lines{"v1"}));
+        EXPECT_EQ(fresh.count("DevFindFirst"), 2);
+        EXPECT_EQ(fresh.count("DevDisconnect"), 1);
+        EXPECT_EQ(fresh.calls().back(), "DevDisconnect(7)");
+    }
+}
+
+TEST_F(CustomPassTest, anEmptyListEndsAtOnceWithSuccess)
+{
+    runJob();
+
+    EXPECT_EQ(customLog(), (Lines{"Format CustomFile OK", "Finish Format FAT"}));
+    EXPECT_EQ(device.count("DevFindFirst"), 1);
+    EXPECT_EQ(display.gaugeHistory(), (std::vector<int>{0, 0, 5, 10, 20, 90, 10, 90, 100}));
+}

@@ -1,0 +1,60 @@
+#include "JobHarness.h"
+
+#include "job/TThreadFmt.h"
+
+#include <QPointer>
+#include <QSignalSpy>
+
+void RecordingPacer::pause(int ms, AbandonFlag &)
+{
+    int number = 0;
+    {
+        std::lock_guard lock(m_mutex);
+        m_pauses.push_back(ms);
+        number = static_cast<int>(m_pauses.size());
+    }
+    if (onPause)
+        onPause(number);
+}
+
+std::vector<int> RecordingPacer::pauses() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_pauses;
+}
+
+JobHarness::JobHarness()
+{
+    for (int i = 0; i < kFixtureCount; ++i) {
+        rows[i].station = &display;
+        rows[i].deviceHandle = 7 + i;
+        rows[i].comPort = 3 + i;
+        rows[i].enabled = true;
+    }
+    scheme.name = "Line A";
+    scheme.sysFPath = "/sys";
+}
+
+JobEnvironment JobHarness::environment()
+{
+    return JobEnvironment{&device.api(), rows, &scheme, &pacer};
+}
+
+TThreadFmt *JobHarness::startJob()
+{
+    auto *job = new TThreadFmt(fixture, environment());
+    job->start();
+    return job;
+}
+
+void JobHarness::runJob()
+{
+    ASSERT_TRUE(waitDestroyed(startJob()));
+}
+
+bool waitDestroyed(QObject *object)
+{
+    QPointer<QObject> guard(object);
+    QSignalSpy spy(object, &QObject::destroyed);
+    return !guard || spy.wait(10000);
+}

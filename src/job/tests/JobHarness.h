@@ -1,0 +1,53 @@
+#pragma once
+
+#include "FakeDevice.h"
+#include "RecordingDisplay.h"
+
+#include "config/Scheme.h"
+#include "job/FixtureTable.h"
+#include "job/JobEnvironment.h"
+#include "job/Pacer.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <mutex>
+#include <vector>
+
+// Records the pauses instead of sleeping; a test may act at a given pause.
+class RecordingPacer : public Pacer
+{
+public:
+    void pause(int ms, AbandonFlag &abandon) override;
+    std::vector<int> pauses() const;
+    // Called with the pause's number (from 1) on the job's thread.
+    std::function<void(int)> onPause;
+
+private:
+    mutable std::mutex m_mutex;
+    std::vector<int> m_pauses;
+};
+
+// A job on fixture `fixture` of its own two-row table, against the fake
+// library, with a recording station and pacer.
+class JobHarness : public ::testing::Test
+{
+protected:
+    JobHarness();
+
+    JobEnvironment environment();
+    // Creates the job, starts it and waits (bounded) until it has gone.
+    void runJob();
+    // Starts a job and returns its address; the test waits for `destroyed`.
+    class TThreadFmt *startJob();
+
+    FakeDevice device;
+    RecordingDisplay display;
+    RecordingPacer pacer;
+    Scheme scheme;
+    FixtureRow rows[kFixtureCount];
+    int fixture = 0;
+};
+
+// Waits (bounded) until `object` is destroyed.
+bool waitDestroyed(class QObject *object);

@@ -1,0 +1,171 @@
+#include "JobHarness.h"
+
+#include "job/TThreadFmt.h"
+
+#include <algorithm>
+#include <cstdio>
+
+using Lines = std::vector<std::string>;
+
+namespace {
+
+struct SelectionCase
+{
+    const char *behaviour;
+    Lines prefixes;
+    Lines remains;
+    Lines files;
+    Lines deleted; // in the order DevDeleteFile gets them
+};
+
+void fill(std::array<std::string, Scheme::kFragmentSlots> &list, const Lines &values)
+{
+    std::copy(values.begin(), values.end(), list.begin());
+}
+
+int occurrences(const Lines &lines, const std::string &line)
+{
+    return static_cast<int>(std::count(lines.begin(), lines.end(), line));
+}
+
+} // namespace
+
+class SystemPassTest : public JobHarness
+{
+};
+
+TEST_F(SystemPassTest, selectsNamesByPrefixAndRemainToken)
+{
+    const std::vector<SelectionCase> cases{
+        {"a prefix anywhere in the name selects it", {"log"}, {}, {"log1", "syslog.txt", "catalog", "lo_g"},
+         {"log1", "syslog.txt", "catalog"}},
+        {"a remain token spares a selected name", {"cfg"}, {"keep", "user"}, {"cfg_a", "cfg_keep", "usercfg"},
+         {"cfg_a"}},
+        {"prefixes are case-sensitive", {"LOG"}, {}, {"log1", "LOG2"}, {"LOG2"}},
+        {"the prefix list ends at its first empty slot", {"a_", "", "b_"}, {}, {"a_1", "b_1"}, {"a_1"}},
+        {"an empty prefix list selects nothing", {}, {"keep"}, {"a", "b"}, {}},
+        {"a name with two prefixes is deleted twice", {"tmp", "bak"}, {}, {"x.tmp.bak", "y.bak"},
+         {"x.tmp.bak", "x.tmp.bak", "y.bak"}},
+    };
+    for (const SelectionCase &c : cases) {
+        SCOPED_TRACE(c.behaviour);
+        FakeDevice fresh;
+        RecordingDisplay station;
+        RecordingPacer pauses;
+        Scheme s;
+        s.sysFPath = "/sys";
+        fill(s.delSysFPrefix, c.prefixes);
+        fill(s.remainSysF, c.remains);
+        fresh.folders["/sys"] = c.files;
+        // A second delete of a name that's already gone succeeds here; its
+        // failure is a case of its own.
+        for (int n = 1; n <= 16; ++n)
+            fresh.deleteResultAt[n] = 0;
+        rows[0].station = &station;
+        auto *job = new TThreadFmt(0, JobEnvironment{&fresh.api(), rows, &s, &pauses});
+        job->start();
+        ASSERT_TRUE(waitDestroyed(job));
+
+        EXPECT_EQ(fresh.deleted(), c.deleted);
+        EXPECT_EQ(station.verdict(), "OK");
+        EXPECT_EQ(occurrences(station.log(), "--->delete file ok"), c.deleted.empty() ? 0 : 1);
+        EXPECT_EQ(pauses.pauses().size(), 1 + c.deleted.size());
+    }
+}
+
+TEST_F(SystemPassTest, aFailingSearchOrDeleteFailsTheJobAndSkipsTheCustomPass)
+{
+    struct FailureCase
+    {
+        const char *behaviour;
+        int32_t findFirst; // scripted DevFindFirst result on the system path, -1 for none
+        int failingDelete; // number of the DevDeleteFile call that fails, 0 for none
+        Lines files;
+        Lines deleted;
+        Lines passLog; // between "Enter Meta OK" and "Operation Fail"
+        std::vector<int> pauses;
+    };
+    const std::vector<FailureCase> cases{
+        {"an empty system folder (18) fails", DEV_FIND_NO_FILE, 0, {}, {}, {"--->Find File..."}, {}},
+        {"any other search result fails", 5, 0, {"SYS_a"}, {}, {"--->Find File..."}, {}},
+        {"a delete failing mid-table abandons the rest", -1, 2, {"SYS_a", "SYS_b", "SYS_c"}, {"SYS_a", "SYS_b"},
+         {"--->Find File...", "find file ok", "--->Delete File..."}, {200, 50}},
+        {"the second delete of a two-prefix name decides", -1, 0, {"SYS_x.bak"}, {"SYS_x.bak", "SYS_x.bak"},
+         {"--->Find File...", "find file ok", "--->Delete File..."}, {200, 50}},
+    };
+    for (const FailureCase &c : cases) {
+        SCOPED_TRACE(c.behaviour);
+        FakeDevice fresh;
+        RecordingDisplay station;
+        RecordingPacer pauses;
+        Scheme s;
+        s.sysFPath = "/sys";
+        s.delSysFPrefix[0] = "SYS";
+        s.delSysFPrefix[1] = ".bak";
+        s.customFPath[0] = "/c1";
+        s.delCustomF = true;
+        fresh.folders["/sys"] = c.files;
+        fresh.folders["/c1"] = {"u1"};
+        if (c.findFirst >= 0)
+            fresh.findFirstResult["/sys"] = c.findFirst;
+        if (c.failingDelete)
+            fresh.deleteResultAt[c.failingDelete] = 9;
+        rows[0].station = &station;
+        auto *job = new TThreadFmt(0, JobEnvironment{&fresh.api(), rows, &s, &pauses});
+        job->start();
+        ASSERT_TRUE(waitDestroyed(job));
+
+        Lines expectedLog{"Waitting Enter Meta [uart 3]:", "Enter Meta OK"};
+        expectedLog.insert(expectedLog.end(), c.passLog.begin(), c.passLog.end());
+        expectedLog.push_back("Operation Fail");
+        EXPECT_EQ(station.log(), expectedLog);
+        EXPECT_EQ(station.verdict(), "FAIL");
+        EXPECT_EQ(station.gauge(), 100);
+        EXPECT_EQ(fresh.deleted(), c.deleted);
+        EXPECT_EQ(pauses.pauses(), c.pauses);
+        EXPECT_EQ(fresh.count("DevDisconnect"), 1);
+        EXPECT_EQ(fresh.calls().back(), "DevDisconnect(7)");
+        EXPECT_EQ(fresh.count("DevFindClose"), c.findFirst >= 0 ? 0 : 1);
+        EXPECT_EQ(fresh.folders["/c1"], (Lines{"u1"}));
+    }
+}
+
+TEST_F(SystemPassTest, aFailingCloseOfTheSystemSearchIsNotConsulted)
+{
+    scheme.delSysFPrefix[0] = "SYS";
+    device.folders["/sys"] = {"SYS_a"};
+    device.closeResultAt[1] = 3;
+
+    runJob();
+
+    EXPECT_EQ(device.deleted(), (Lines{"SYS_a"}));
+    EXPECT_EQ(display.verdict(), "OK");
+}
+
+TEST_F(SystemPassTest, moreSelectedNamesThanTheTableHoldsAreDeletedInRounds)
+{
+    scheme.delSysFPrefix[0] = "SYS";
+    Lines files{"keep.txt"};
+    for (int i = 0; i < 1030; ++i) {
+        char name[16];
+        std::snprintf(name, sizeof name, "SYS_%04d", i);
+        files.emplace_back(name);
+    }
+    device.folders["/sys"] = files;
+
+    runJob();
+
+    EXPECT_EQ(device.folders["/sys"], (Lines{"keep.txt"}));
+    EXPECT_EQ(device.deleted().size(), 1030u);
+    EXPECT_EQ(device.count("DevFindFirst"), 3);
+    EXPECT_EQ(display.verdict(), "OK");
+    const Lines log = display.log();
+    EXPECT_EQ(occurrences(log, "--->Find File..."), 3);
+    EXPECT_EQ(occurrences(log, "--->delete file ok"), 3);
+    // A long table leaves the gauge at 90 before the job fills it.
+    const std::vector<int> gauge = display.gaugeHistory();
+    EXPECT_EQ(*std::max_element(gauge.begin(), gauge.end() - 1), 90);
+    const std::vector<int> paused = pacer.pauses();
+    EXPECT_EQ(std::count(paused.begin(), paused.end(), 200), 3);
+    EXPECT_EQ(std::count(paused.begin(), paused.end(), 50), 1030);
+}
