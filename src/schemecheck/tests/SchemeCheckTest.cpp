@@ -1,0 +1,136 @@
+#include "schemecheck/CfgReport.h"
+#include "schemecheck/tests/CheckFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace {
+
+const char *const kClean =
+    "[comm]\nSelected=1\nselectlist=SchemeA,SchemeB\n"
+    "[f1_setting]\nenable=1\ncom=3\n[f2_setting]\nenable=0\ncom=4\n"
+    "[SchemeA]\nSysFPath=X:\\sys\nCustomFPath=X:\\user1,X:\\user2\nDelSysFPrefix=abc,log_\n"
+    "RemainSysF=keep\nDelCustomF=1\n"
+    "[SchemeB]\nSysFPath=X:\\sys\nDelSysFPrefix=tmp\n";
+
+std::vector<std::string> reasonsFor(const CfgReport &report, const std::string &section,
+                                    const std::string &key)
+{
+    std::vector<std::string> reasons;
+    for (const CheckWarning &w : report.warnings) {
+        if (w.section == section && w.key == key)
+            reasons.push_back(w.reason);
+    }
+    return reasons;
+}
+
+} // namespace
+
+TEST(SchemeCheck, aCleanFileLoadsAsTheToolLoadsItAndExitsZero)
+{
+    CheckFixture f;
+    f.writeCfg(kClean);
+    const CfgReport report = checkCfg(f.cfg());
+    EXPECT_TRUE(report.warnings.empty());
+    EXPECT_EQ(report.exitStatus(), 0);
+    ASSERT_EQ(report.schemes.size(), 2u);
+    EXPECT_EQ(report.schemes[0].scheme.delSysFPrefix[1], "log_");
+    EXPECT_EQ(report.schemes[0].customFPathRaw, "X:\\user1,X:\\user2");
+
+    EXPECT_EQ(f.run({f.cfg()}), 0);
+    EXPECT_NE(f.out().find("  * 1 \"SchemeB\""), std::string::npos) << f.out();
+    EXPECT_NE(f.out().find("Fixture 1: enabled, COM 3"), std::string::npos);
+    EXPECT_NE(f.out().find("DelSysFPrefix  \"abc\", \"log_\""), std::string::npos);
+}
+
+TEST(SchemeCheck, warnsAboutEveryPitfallWithSchemeKeyAndReason)
+{
+    struct Case
+    {
+        const char *what;
+        std::string cfg;
+        const char *section;
+        const char *key;
+        const char *reasonPart;
+    };
+    const std::string comm = "[comm]\nselectlist=S\n";
+    const std::string scheme = "[S]\nSysFPath=X:\\sys\n";
+    const Case cases[] = {
+        {"listed scheme without a section", comm, "S", "", "no section [S]"},
+        {"empty token hides the tokens after it", comm + scheme + "DelSysFPrefix=abc,,log_\n",
+         "S", "DelSysFPrefix", "never reaches \"log_\""},
+        {"empty remain token hides", comm + scheme + "DelSysFPrefix=a\nRemainSysF=,keep\n",
+         "S", "RemainSysF", "position 0"},
+        {"blank after a comma", comm + scheme + "DelSysFPrefix=abc, log_\n",
+         "S", "DelSysFPrefix", "\" log_\" has a blank"},
+        {"blank in a scheme name", "[comm]\nselectlist=S, T\n" + scheme + "DelSysFPrefix=a\n[T]\nSysFPath=X:\\s\nDelSysFPrefix=a\n",
+         "comm", "selectlist", "\" T\" has a blank"},
+        {"custom folders while DelCustomF is 0", comm + scheme + "DelSysFPrefix=a\nCustomFPath=X:\\u\n",
+         "S", "CustomFPath", "DelCustomF is 0"},
+        {"empty delete-prefix list", comm + scheme, "S", "DelSysFPrefix", "list is empty"},
+        {"Selected outside the list", "[comm]\nSelected=7\nselectlist=S\n" + scheme + "DelSysFPrefix=a\n",
+         "comm", "Selected", "no scheme is preselected"},
+        {"unreadable integer", comm + "[f2_setting]\ncom=two\n" + scheme + "DelSysFPrefix=a\n",
+         "f2_setting", "com", "the default 2 is used"},
+        {"unreadable flag", comm + scheme + "DelSysFPrefix=a\nDelCustomF=yes\n",
+         "S", "DelCustomF", "\"yes\" is not a number"},
+        {"too many prefixes", comm + scheme + "DelSysFPrefix=a,b,c,d,e,f,g,h,i,j,k,l,m,n,o,p,q\n",
+         "S", "DelSysFPrefix", "17 tokens: only the first 16"},
+        {"too many folders", comm + scheme + "DelSysFPrefix=a\nDelCustomF=1\nCustomFPath=1,2,3,4,5,6,7,8,9\n",
+         "S", "CustomFPath", "only the first 8"},
+        {"too many names", "[comm]\nselectlist=S,,,,,,,,,,,,,,,,\n" + scheme + "DelSysFPrefix=a\n",
+         "comm", "selectlist", "only the first 16"},
+        {"a token over 63 characters", comm + scheme + "DelSysFPrefix=" + std::string(64, 'p') + "\n",
+         "S", "DelSysFPrefix", "cut to its first 63"},
+        {"a value over 2047 characters", comm + scheme + "DelSysFPrefix=a\nRemainSysF=" + std::string(2100, 'r') + "\n",
+         "S", "RemainSysF", "only the first 2047"},
+    };
+    for (const Case &c : cases) {
+        CheckFixture f;
+        f.writeCfg(c.cfg);
+        const CfgReport report = checkCfg(f.cfg());
+        EXPECT_EQ(report.exitStatus(), 1) << c.what;
+        const auto reasons = reasonsFor(report, c.section, c.key);
+        const bool found = std::any_of(reasons.begin(), reasons.end(), [&](const std::string &r) {
+            return r.find(c.reasonPart) != std::string::npos;
+        });
+        EXPECT_TRUE(found) << c.what << ": " << (reasons.empty() ? "no warning" : reasons.front());
+    }
+}
+
+TEST(SchemeCheck, aFileWithoutSelectlistCannotBeUsed)
+{
+    for (const char *content : {"[comm]\nSelected=0\n", "[comm]\nselectlist=\n"}) {
+        CheckFixture f;
+        f.writeCfg(content);
+        EXPECT_EQ(f.run({f.cfg()}), 2) << content;
+        EXPECT_NE(f.out().find("read config file fail [selectlist]"), std::string::npos);
+    }
+    CheckFixture none;
+    EXPECT_EQ(none.run({none.cfg()}), 2);
+    EXPECT_EQ(none.run({"--scheme", "S"}), 2);
+    EXPECT_NE(none.err().find("usage:"), std::string::npos);
+}
+
+TEST(SchemeCheck, jsonCarriesTheListsWarningsAndExitStatus)
+{
+    CheckFixture f;
+    f.writeCfg("[comm]\nSelected=-1\nselectlist=SchemeA,Ghost\n[SchemeA]\nSysFPath=X:\\sys\n"
+               "DelSysFPrefix=abc,,log_\n");
+    EXPECT_EQ(f.run({"--json", f.cfg()}), 1);
+    const QJsonObject root = QJsonDocument::fromJson(QByteArray::fromStdString(f.out())).object();
+    EXPECT_EQ(root["exitStatus"].toInt(), 1);
+    EXPECT_TRUE(root["schemeList"]["preselected"].isNull());
+    EXPECT_EQ(root["schemes"][0]["delSysFPrefix"].toArray(), QJsonArray{"abc"});
+    EXPECT_FALSE(root["schemes"][1]["hasSection"].toBool());
+    const QJsonArray warnings = root["warnings"].toArray();
+    ASSERT_EQ(warnings.size(), 3);
+    EXPECT_EQ(warnings[0]["section"].toString(), "comm");
+    EXPECT_TRUE(warnings[0]["scheme"].isNull());
+    EXPECT_EQ(warnings[1]["scheme"].toString(), "SchemeA");
+    EXPECT_EQ(warnings[1]["key"].toString(), "DelSysFPrefix");
+    EXPECT_EQ(warnings[2]["scheme"].toString(), "Ghost");
+}
