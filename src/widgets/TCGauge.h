@@ -83,12 +83,15 @@ public:
 
     // Applies values stored by property name in the published order, whatever
     // their order in the list, so a stored range is checked against the
-    // limits the earlier properties left. Throws Exception on a name the
-    // gauge does not publish, a value it cannot take, or a range error; the
-    // properties before it stay applied.
+    // limits the earlier properties left. Throws Exception on a name that is
+    // not one of the gauge's Qt properties (before applying anything), or on
+    // a value it cannot take or a range error (the properties applied before
+    // that one stay applied).
     void applyStoredProperties(const StoredProperties &stored);
     static const QList<QByteArray> &publishedProperties();
 
+protected:
+    void paintEvent(QPaintEvent *event) override;
     void Paint();
     void PaintBackground(QImage &bitmap);
     void PaintAsNothing(QImage &bitmap, const TRect &R);
@@ -96,9 +99,6 @@ public:
     void PaintAsPie(QImage &bitmap, const TRect &R);
     void PaintAsNeedle(QImage &bitmap, const TRect &R);
     void PaintAsText(QImage &bitmap, const TRect &R);
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
 
 private:
     int32_t m_minValue = 0;

@@ -5,6 +5,7 @@
 #include <QFontMetrics>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -17,10 +18,16 @@ QRect qtRect(int left, int top, int right, int bottom)
     return QRect(left, top, right - left, bottom - top);
 }
 
+// Straight into the pixels: a paint fills two or three rectangles, and a
+// painter for each would cost more than the filling.
 void fillRect(QImage &bitmap, const TRect &R, TColor color)
 {
-    QPainter painter(&bitmap);
-    painter.fillRect(qtRect(R.left, R.top, R.right, R.bottom), colorFromTColor(color));
+    const QRect area = qtRect(R.left, R.top, R.right, R.bottom).intersected(bitmap.rect());
+    if (area.isEmpty())
+        return;
+    const uint32_t pixel = colorFromTColor(color).rgb();
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        std::fill_n(reinterpret_cast<uint32_t *>(bitmap.scanLine(y)) + area.left(), area.width(), pixel);
 }
 
 // Combines an overlay into the image bit by bit; the top byte stays opaque.
@@ -42,13 +49,39 @@ QPen outlinePen(TColor color)
     return pen;
 }
 
-// A filled sector of the ellipse inside the box (left, top, right, bottom),
-// right and bottom exclusive, running counter-clockwise from the radial
+struct Extent
+{
+    int W;
+    int H;
+};
+
+// Inside a frame the dials measure one pixel more each way, so that their box
+// ends on R's far edges with or without the frame.
+Extent dialExtent(const TRect &R, bool framed)
+{
+    const int frame = framed ? 1 : 0;
+    return Extent{R.right - R.left + frame, R.bottom - R.top + frame};
+}
+
+void startDial(QPainter &painter, TColor outline, TColor face)
+{
+    painter.setPen(outlinePen(outline));
+    painter.setBrush(colorFromTColor(face));
+}
+
+// The ellipse inside the box (left, top, right, bottom), right and bottom
+// exclusive, as the aliased painter strokes it.
+QRectF ellipseBox(int left, int top, int right, int bottom)
+{
+    return QRectF(left, top, right - left - 1, bottom - top - 1);
+}
+
+// A filled sector of the ellipse inside that box, running counter-clockwise from the radial
 // through (x1, y1) to the radial through (x2, y2); the same radial twice
 // gives the whole ellipse.
 void drawPie(QPainter &painter, int left, int top, int right, int bottom, int x1, int y1, int x2, int y2)
 {
-    const QRectF box(left, top, right - left - 1, bottom - top - 1);
+    const QRectF box = ellipseBox(left, top, right, bottom);
     if (box.width() <= 0 || box.height() <= 0)
         return;
     const QPointF centre = box.center();
@@ -131,14 +164,11 @@ void TCGauge::PaintAsBar(QImage &bitmap, const TRect &R)
 
 void TCGauge::PaintAsPie(QImage &bitmap, const TRect &R)
 {
-    const int frame = m_borderStyle == bsSingle ? 1 : 0;
-    const int W = R.right - R.left + frame;
-    const int H = R.bottom - R.top + frame;
+    const auto [W, H] = dialExtent(R, m_borderStyle == bsSingle);
     fillRect(bitmap, R, m_color);
     QPainter painter(&bitmap);
-    painter.setPen(outlinePen(m_foreColor));
-    painter.setBrush(colorFromTColor(m_backColor));
-    painter.drawEllipse(QRectF(R.left, R.top, W - R.left - 1, H - R.top - 1));
+    startDial(painter, m_foreColor, m_backColor);
+    painter.drawEllipse(ellipseBox(R.left, R.top, W, H));
     const int percent = GetPercentDone();
     if (percent > 0) {
         painter.setBrush(colorFromTColor(m_foreColor));
@@ -152,15 +182,12 @@ void TCGauge::PaintAsPie(QImage &bitmap, const TRect &R)
 
 void TCGauge::PaintAsNeedle(QImage &bitmap, const TRect &R)
 {
-    const int frame = m_borderStyle == bsSingle ? 1 : 0;
     const int X = R.left;
     const int Y = R.top;
-    const int W = R.right - R.left + frame;
-    const int H = R.bottom - R.top + frame;
+    const auto [W, H] = dialExtent(R, m_borderStyle == bsSingle);
     fillRect(bitmap, R, m_color);
     QPainter painter(&bitmap);
-    painter.setPen(outlinePen(m_foreColor));
-    painter.setBrush(colorFromTColor(m_backColor));
+    startDial(painter, m_foreColor, m_backColor);
     drawPie(painter, X, Y, W, 2 * H - 1, X + W, R.bottom - 1, X, R.bottom - 1);
     painter.drawLine(X, R.bottom, X + W - 1, R.bottom);
     const int percent = GetPercentDone();
