@@ -21,10 +21,10 @@ struct Scheme
 
 // A list ends at its first empty slot, or after its last slot when all are filled.
 template <std::size_t N>
-int listLength(const std::array<std::string, N> &slots)
+int listLength(const std::array<std::string, N> &list)
 {
     int n = 0;
-    while (n < static_cast<int>(N) && !slots[static_cast<std::size_t>(n)].empty())
+    while (n < static_cast<int>(N) && !list[static_cast<std::size_t>(n)].empty())
         ++n;
     return n;
 }

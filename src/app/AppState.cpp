@@ -1,0 +1,7 @@
+#include "app/AppState.h"
+
+std::string &startDirectory()
+{
+    static std::string directory;
+    return directory;
+}

@@ -1,0 +1,282 @@
+#include "app/TForm_Main.h"
+
+#include "app/AppState.h"
+#include "app/ProcessEnd.h"
+#include "app/SystemBoxes.h"
+#include "app/TForm_About.h"
+#include "app/TForm_ComCfg.h"
+#include "app/TForm_ReadMe.h"
+#include "devlink/DevLink.h"
+#include "job/FixtureTable.h"
+#include "job/TThreadFmt.h"
+#include "platform/SerialCommView.h"
+#include "station/TForm_Child.h"
+#include "widgets/ErrorDisplay.h"
+#include "widgets/Fonts.h"
+#include "widgets/TColor.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QThread>
+#include <QVBoxLayout>
+
+TForm_Main *Form_Main = nullptr;
+TForm_About *Form_About = nullptr;
+
+namespace {
+
+constexpr int kOuterWidth = 648;
+constexpr int kOuterHeight = 535;
+constexpr int kPanel1Height = 44;
+constexpr int kStatusBarHeight = 19;
+
+QLabel *whiteLabel(QWidget *parent, int left, int top)
+{
+    auto *label = new QLabel(parent);
+    label->setGeometry(left, top, 217, 13);
+    label->setAutoFillBackground(true);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::Window, colorFromTColor(clWhite));
+    label->setPalette(palette);
+    return label;
+}
+
+// The fixture's station window, as the fixture table holds it.
+TForm_Child *stationWindow(int fixtureIndex)
+{
+    return static_cast<TForm_Child *>(fixtureTable()[fixtureIndex].station);
+}
+
+} // namespace
+
+TForm_Main::TForm_Main(const DevApi &api)
+    : m_api(api)
+{
+    Form_Main = this;
+    setWindowTitle(QStringLiteral("Brisklon2"));
+    setFont(stationFont("MS Sans Serif", 11, false));
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, colorFromTColor(clBtnFace));
+    setPalette(palette);
+
+    StatusBar1 = new QStatusBar(this);
+    StatusBar1->setFixedHeight(kStatusBarHeight);
+    setStatusBar(StatusBar1);
+    buildMenus();
+
+    auto *client = new QWidget(this);
+    auto *column = new QVBoxLayout(client);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    buildPanel();
+    column->addWidget(Panel1);
+    mdiArea = new QMdiArea(client);
+    column->addWidget(mdiArea, 1);
+    setCentralWidget(client);
+    resize(kOuterWidth, kOuterHeight);
+
+    startDirectory() = currentDirectory();
+    FixtureRow *rows = fixtureTable();
+    for (int i = 0; i < kFixtureCount; ++i)
+        m_api.DevAcquireHandle(&rows[i].deviceHandle);
+
+    ProfileFile file(cfgPath(currentDirectory()));
+    m_schemeListRead = ReadSchemeList(file, m_schemeList);
+    if (!m_schemeListRead)
+        showErrorBox(this, QStringLiteral("read config file fail [selectlist]"));
+}
+
+TForm_Main::~TForm_Main()
+{
+    if (Form_Main == this)
+        Form_Main = nullptr;
+}
+
+void TForm_Main::buildMenus()
+{
+    config1 = menuBar()->addMenu(QStringLiteral("Config"));
+    setting1 = config1->addAction(QStringLiteral("setting"));
+    setting1->setEnabled(false);
+    help1 = menuBar()->addMenu(QStringLiteral("Help"));
+    about1 = help1->addAction(QStringLiteral("about"));
+    readme1 = help1->addAction(QStringLiteral("readme"));
+    connect(setting1, &QAction::triggered, this, &TForm_Main::setting1Click);
+    connect(about1, &QAction::triggered, this, &TForm_Main::about1Click);
+    connect(readme1, &QAction::triggered, this, &TForm_Main::readme1Click);
+}
+
+void TForm_Main::buildPanel()
+{
+    auto *panel = new QFrame;
+    panel->setFrameStyle(QFrame::Box | QFrame::Plain);
+    panel->setLineWidth(1);
+    panel->setFixedHeight(kPanel1Height);
+    Panel1 = panel;
+
+    const QFont bold = stationFont("MS Sans Serif", 11, true);
+    Label1 = new QLabel(QStringLiteral("Select Scheme"), Panel1);
+    Label1->setFont(bold);
+    Label1->move(8, 10);
+
+    ComboBox_Select = new QComboBox(Panel1);
+    ComboBox_Select->setEditable(false);
+    ComboBox_Select->setGeometry(98, 7, 135, ComboBox_Select->sizeHint().height());
+
+    BitBtn_Select = new QPushButton(QStringLiteral("Select"), Panel1);
+    BitBtn_Select->setGeometry(240, 5, 75, 25);
+    BitBtn_Select->setFont(bold);
+    QPalette teal = BitBtn_Select->palette();
+    teal.setColor(QPalette::ButtonText, colorFromTColor(clTeal));
+    BitBtn_Select->setPalette(teal);
+    connect(BitBtn_Select, &QPushButton::clicked, this, &TForm_Main::BitBtn_SelectClick);
+
+    StaticText1 = new QLabel(QStringLiteral("SystemFilePath"), Panel1);
+    StaticText1->move(337, 8);
+    StaticText2 = new QLabel(QStringLiteral("CustomFilePath"), Panel1);
+    StaticText2->move(336, 22);
+    Label_SysFilePath = whiteLabel(Panel1, 416, 8);
+    Label_CustomFilePath = whiteLabel(Panel1, 416, 24);
+}
+
+void TForm_Main::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (!m_shown) {
+        m_shown = true;
+        runHandler(this, [this] { FormShow(); });
+    }
+}
+
+void TForm_Main::FormShow()
+{
+    for (const std::string &name : m_schemeList.names)
+        ComboBox_Select->addItem(QString::fromLocal8Bit(name));
+    const int32_t selected = m_schemeList.selectedIndex;
+    ComboBox_Select->setCurrentIndex(selected >= 0 && selected < ComboBox_Select->count() ? selected : -1);
+
+    FixtureRow *rows = fixtureTable();
+    const char *const names[kFixtureCount] = {"Fix1", "Fix2"};
+    TForm_Child *stations[kFixtureCount];
+    for (int i = 0; i < kFixtureCount; ++i) {
+        stations[i] = new TForm_Child(mdiArea, QString::fromLatin1(names[i]));
+        mdiArea->addSubWindow(stations[i], Qt::FramelessWindowHint);
+        stations[i]->show();
+        rows[i].station = stations[i];
+    }
+    for (int i = 0; i < kFixtureCount; ++i)
+        stations[i]->setWindowTitle(QString::fromLatin1(names[i]));
+    layOutStations();
+    setWindowTitle(QString::fromLatin1(kCaptionText));
+}
+
+void TForm_Main::layOutStations()
+{
+    // Computed once from the window's outer size, menu bar and status bar
+    // included (the window manager's frame is not the program's to count);
+    // the stations do not follow a later resizing of the main window.
+    const int half = (width() - 15) / 2;
+    const int height = this->height() - Panel1->height() - StatusBar1->height() - 60;
+    stationWindow(0)->setGeometry(0, 0, half, height);
+    stationWindow(1)->setGeometry(half + 1, 0, half, height);
+}
+
+void TForm_Main::BitBtn_SelectClick()
+{
+    runHandler(this, [this] {
+        ProfileFile file(cfgPath(currentDirectory()));
+        FixtureRow *rows = fixtureTable();
+        const FixtureSettings settings = ReadFixtureSettings(file);
+        for (int i = 0; i < kFixtureCount; ++i) {
+            rows[i].enabled = settings.enabled[i];
+            rows[i].comPort = settings.comPort[i];
+        }
+
+        const int32_t index = ComboBox_Select->currentIndex();
+        const std::string name = index >= 0 ? ComboBox_Select->currentText().toLocal8Bit().toStdString() : std::string();
+        m_schemeList.selectedIndex = index;
+        Scheme &scheme = theScheme();
+        scheme.name = name;
+
+        // A refused write ends the handler here: the choice stays open and a
+        // second press runs every step afresh.
+        WriteSelectedIndex(file, index);
+        const std::string customFPath = ReadScheme(file, name, scheme);
+
+        Label_SysFilePath->setText(QString::fromLocal8Bit(scheme.sysFPath));
+        if (scheme.delCustomF)
+            Label_CustomFilePath->setText(QString::fromLocal8Bit(customFPath));
+        ComboBox_Select->setEnabled(false);
+        BitBtn_Select->setEnabled(false);
+
+        for (int i = 0; i < kFixtureCount; ++i) {
+            if (!rows[i].enabled || m_api.DevInit(rows[i].deviceHandle, 0) != 0)
+                continue;
+            TForm_Child *station = stationWindow(i);
+            station->BitBtn_Start->setEnabled(true);
+            station->Label_Comport->setText(QStringLiteral("COM: %1").arg(rows[i].comPort));
+            station->Label_Comport->adjustSize();
+        }
+        setting1->setEnabled(true);
+    });
+}
+
+void TForm_Main::about1Click()
+{
+    runHandler(this, [this] {
+        // Each opening makes a new window; it stays, hidden, until the main
+        // window goes.
+        Form_About = new TForm_About(this, kCaptionText);
+        Form_About->exec();
+    });
+}
+
+void TForm_Main::readme1Click()
+{
+    runHandler(this, [this] { (new TForm_ReadMe(this, startDirectory()))->exec(); });
+}
+
+void TForm_Main::setting1Click()
+{
+    runHandler(this, [this] {
+        auto *dialog = new TForm_ComCfg(this, startDirectory(), systemSerialComm());
+        if (dialog->exec() != QDialog::Accepted)
+            return;
+        showConfirmBox(this, QStringLiteral("config changed,the application will restart"));
+        // The application ends without the close sequence: the handles are
+        // not given back and no process is ended.
+        QApplication::quit();
+    });
+}
+
+void TForm_Main::closeEvent(QCloseEvent *event)
+{
+    runHandler(this, [this] { FormClose(); });
+    QMainWindow::closeEvent(event);
+}
+
+void TForm_Main::FormClose()
+{
+    // A job still running must be done with its station window and its device
+    // handle before either goes: give it up, and keep the UI alive meanwhile.
+    TThreadFmt::abandonAll();
+    TThreadFmt::waitAll();
+
+    FixtureRow *rows = fixtureTable();
+    for (int i = 0; i < kFixtureCount; ++i) {
+        if (TForm_Child *station = stationWindow(i)) {
+            rows[i].station = nullptr;
+            delete station;
+        }
+    }
+    for (int i = 0; i < kFixtureCount; ++i)
+        m_api.DevReleaseHandle(&rows[i].deviceHandle);
+
+    endFirstProcessNamed("Brisklon.exe");
+    QThread::msleep(1000);
+}

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "config/Config.h"
+
+#include <QMainWindow>
+
+struct DevApi;
+class QAction;
+class QComboBox;
+class QLabel;
+class QMdiArea;
+class QMenu;
+class QPushButton;
+class QStatusBar;
+class TForm_Child;
+
+// The main window: the scheme choice on its top panel, the menus, and the
+// two station windows side by side in its multiple-document area.
+class TForm_Main : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    // Creation: takes the start directory, a device handle per fixture and
+    // the scheme list. `api` is the device-mode library to use.
+    explicit TForm_Main(const DevApi &api);
+    ~TForm_Main() override;
+
+    // False when cfg.ini named no scheme: the error box has been shown and
+    // the application is to end once the window has been shown.
+    bool schemeListRead() const { return m_schemeListRead; }
+    const SchemeList &schemeList() const { return m_schemeList; }
+
+    QStatusBar *StatusBar1;
+    QMenu *config1;
+    QMenu *help1;
+    QAction *about1;
+    QAction *readme1;
+    QAction *setting1;
+    QWidget *Panel1;
+    QLabel *Label1;
+    QComboBox *ComboBox_Select;
+    QPushButton *BitBtn_Select;
+    QLabel *StaticText1;
+    QLabel *StaticText2;
+    QLabel *Label_SysFilePath;
+    QLabel *Label_CustomFilePath;
+    QMdiArea *mdiArea;
+
+    void FormShow();
+    void BitBtn_SelectClick();
+    void about1Click();
+    void readme1Click();
+    void setting1Click();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void buildMenus();
+    void buildPanel();
+    void layOutStations();
+    void FormClose();
+
+    const DevApi &m_api;
+    SchemeList m_schemeList;
+    bool m_schemeListRead = false;
+    bool m_shown = false;
+};
+
+class TForm_About;
+
+// The application's main window, once created, and the latest About box.
+extern TForm_Main *Form_Main;
+extern TForm_About *Form_About;

@@ -1,0 +1,290 @@
+#include "app/AppState.h"
+#include "app/TForm_Main.h"
+
+#include "ModalBoxCatcher.h"
+#include "devlink/DevLink.h"
+#include "job/FixtureTable.h"
+#include "job/TThreadFmt.h"
+#include "station/TForm_Child.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMessageBox>
+#include <QProcess>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+namespace {
+
+// The device-mode operations the main window makes, recorded; DevInit answers
+// from a table the test sets.
+struct HandleLog
+{
+    std::vector<std::string> calls;
+    int32_t nextHandle = 100;
+    int32_t initResult[2] = {0, 0};
+} g_log;
+
+int32_t fakeAcquire(int32_t *handle)
+{
+    *handle = g_log.nextHandle++;
+    g_log.calls.push_back("acquire " + std::to_string(*handle));
+    return 0;
+}
+int32_t fakeInit(int32_t handle, int32_t reserved)
+{
+    g_log.calls.push_back("init " + std::to_string(handle) + " " + std::to_string(reserved));
+    return g_log.initResult[handle - 100];
+}
+int32_t fakeRelease(int32_t *handle)
+{
+    g_log.calls.push_back("release " + std::to_string(*handle));
+    *handle = 0;
+    return 0;
+}
+
+DevApi fakeApi()
+{
+    DevApi api = linkedDevApi();
+    api.DevAcquireHandle = fakeAcquire;
+    api.DevInit = fakeInit;
+    api.DevReleaseHandle = fakeRelease;
+    return api;
+}
+
+const char *const kTwoSchemes =
+    "[comm]\nSelected=1\nselectlist=SchemeA,SchemeB\n"
+    "[f1_setting]\nenable=0\ncom=3\n"
+    "[f2_setting]\nenable=1\ncom=7\n"
+    "[SchemeA]\nSysFPath=X:\\sys\nCustomFPath=X:\\user1,X:\\user2\nDelSysFPrefix=abc\nDelCustomF=1\n"
+    "[SchemeB]\nSysFPath=Y:\\sys\nCustomFPath=X:\\user1\nDelSysFPrefix=tmp\n";
+
+class MainWindow : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        m_oldDir = QDir::currentPath();
+        QDir::setCurrent(m_dir.path());
+        g_log = HandleLog();
+        m_api = fakeApi();
+        theScheme() = Scheme();
+    }
+    void TearDown() override
+    {
+        for (int i = 0; i < kFixtureCount; ++i)
+            fixtureTable()[i].station = nullptr;
+        QDir::setCurrent(m_oldDir);
+    }
+
+    void writeCfg(const char *text)
+    {
+        QFile file(m_dir.filePath(QStringLiteral("cfg.ini")));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    }
+    QByteArray readCfg() const
+    {
+        QFile file(m_dir.filePath(QStringLiteral("cfg.ini")));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    TForm_Child *station(int i) const { return static_cast<TForm_Child *>(fixtureTable()[i].station); }
+
+    QTemporaryDir m_dir;
+    QString m_oldDir;
+    DevApi m_api;
+};
+
+} // namespace
+
+TEST_F(MainWindow, FirstShowFillsTheChoiceAndPlacesTheStations)
+{
+    writeCfg(kTwoSchemes);
+    TForm_Main form(m_api);
+    EXPECT_EQ(g_log.calls, (std::vector<std::string>{"acquire 100", "acquire 101"}));
+    EXPECT_EQ(fixtureTable()[0].deviceHandle, 100);
+    EXPECT_EQ(fixtureTable()[1].deviceHandle, 101);
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Brisklon2"));
+    form.show();
+
+    ASSERT_EQ(form.ComboBox_Select->count(), 2);
+    EXPECT_EQ(form.ComboBox_Select->itemText(0), QStringLiteral("SchemeA"));
+    EXPECT_EQ(form.ComboBox_Select->currentIndex(), 1);
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Brisklon2 [Tolvik] ver 2.4.1"));
+    EXPECT_EQ(station(0)->windowTitle(), QStringLiteral("Fix1"));
+    EXPECT_EQ(station(1)->windowTitle(), QStringLiteral("Fix2"));
+    EXPECT_EQ(station(0)->geometry(), QRect(0, 0, 316, 412));
+    EXPECT_EQ(station(1)->geometry(), QRect(317, 0, 316, 412));
+    EXPECT_FALSE(form.setting1->isEnabled());
+    EXPECT_EQ(startDirectory(), m_dir.path().toStdString());
+}
+
+TEST_F(MainWindow, StationWidthFollowsTheOuterWidthAtFirstShow)
+{
+    writeCfg(kTwoSchemes);
+    TForm_Main form(m_api);
+    form.resize(649, 535);
+    form.show();
+    EXPECT_EQ(station(0)->geometry(), QRect(0, 0, 317, 412));
+    EXPECT_EQ(station(1)->geometry(), QRect(318, 0, 317, 412));
+}
+
+TEST_F(MainWindow, SelectedOutsideTheListChoosesNothing)
+{
+    for (const char *selected : {"7", "-1"}) {
+        writeCfg((std::string("[comm]\nSelected=") + selected + "\nselectlist=SchemeA,SchemeB\n").c_str());
+        TForm_Main form(m_api);
+        form.show();
+        EXPECT_EQ(form.ComboBox_Select->currentIndex(), -1) << selected;
+    }
+}
+
+TEST_F(MainWindow, AnEmptySchemeListShowsTheErrorBoxAndOneEmptyEntry)
+{
+    writeCfg("[comm]\nselectlist=\n");
+    ModalBoxCatcher boxes;
+    TForm_Main form(m_api);
+    ASSERT_EQ(boxes.boxes().size(), 1);
+    EXPECT_EQ(boxes.boxes()[0].caption, QStringLiteral("Error"));
+    EXPECT_EQ(boxes.boxes()[0].text, QStringLiteral("read config file fail [selectlist]"));
+    EXPECT_EQ(boxes.boxes()[0].buttons, QStringList{QStringLiteral("Yes")});
+    EXPECT_EQ(boxes.boxes()[0].icon, QMessageBox::Critical);
+    EXPECT_FALSE(form.schemeListRead());
+    form.show();
+    ASSERT_EQ(form.ComboBox_Select->count(), 1);
+    EXPECT_TRUE(form.ComboBox_Select->itemText(0).isEmpty());
+    EXPECT_EQ(g_log.calls.size(), 2u);
+}
+
+TEST_F(MainWindow, SelectLoadsTheSchemeAndPreparesTheReadyFixtures)
+{
+    writeCfg(kTwoSchemes);
+    TForm_Main form(m_api);
+    form.show();
+    form.ComboBox_Select->setCurrentIndex(0);
+    QTest::mouseClick(form.BitBtn_Select, Qt::LeftButton);
+
+    EXPECT_EQ(theScheme().name, "SchemeA");
+    EXPECT_EQ(theScheme().sysFPath, "X:\\sys");
+    EXPECT_EQ(form.Label_SysFilePath->text(), QStringLiteral("X:\\sys"));
+    EXPECT_EQ(form.Label_CustomFilePath->text(), QStringLiteral("X:\\user1,X:\\user2"));
+    EXPECT_FALSE(form.ComboBox_Select->isEnabled());
+    EXPECT_FALSE(form.BitBtn_Select->isEnabled());
+    EXPECT_TRUE(form.setting1->isEnabled());
+    // Fixture 1 is disabled in the file: no DevInit, no Start, no label.
+    EXPECT_EQ(g_log.calls.back(), "init 101 0");
+    EXPECT_EQ(std::count_if(g_log.calls.begin(), g_log.calls.end(), [](const std::string &c) { return c.rfind("init", 0) == 0; }), 1);
+    EXPECT_FALSE(station(0)->BitBtn_Start->isEnabled());
+    EXPECT_TRUE(station(0)->Label_Comport->text().isEmpty());
+    EXPECT_TRUE(station(1)->BitBtn_Start->isEnabled());
+    EXPECT_EQ(station(1)->Label_Comport->text(), QStringLiteral("COM: 7"));
+    EXPECT_EQ(fixtureTable()[1].comPort, 7);
+    EXPECT_TRUE(readCfg().contains("Selected=0\n"));
+}
+
+TEST_F(MainWindow, SelectLeavesAFixtureWhoseHandleIsNotReady)
+{
+    writeCfg("[comm]\nselectlist=SchemeB\n[f1_setting]\nenable=1\ncom=3\n[f2_setting]\nenable=1\ncom=4\n"
+             "[SchemeB]\nCustomFPath=X:\\user1\n");
+    g_log.initResult[0] = 5;
+    TForm_Main form(m_api);
+    form.show();
+    form.BitBtn_SelectClick();
+    EXPECT_FALSE(station(0)->BitBtn_Start->isEnabled());
+    EXPECT_TRUE(station(0)->Label_Comport->text().isEmpty());
+    EXPECT_TRUE(station(1)->BitBtn_Start->isEnabled());
+    EXPECT_EQ(station(1)->Label_Comport->text(), QStringLiteral("COM: 4"));
+    // No custom pass: the custom folders are not shown.
+    EXPECT_TRUE(form.Label_CustomFilePath->text().isEmpty());
+}
+
+TEST_F(MainWindow, AReadOnlyCfgFailsSelectUntilItCanBeWritten)
+{
+    writeCfg(kTwoSchemes);
+    const QString path = m_dir.filePath(QStringLiteral("cfg.ini"));
+    ::chmod(path.toLocal8Bit().constData(), 0444);
+    const QByteArray before = readCfg();
+    TForm_Main form(m_api);
+    form.show();
+    {
+        ModalBoxCatcher boxes;
+        form.BitBtn_SelectClick();
+        ASSERT_EQ(boxes.boxes().size(), 1);
+        EXPECT_EQ(boxes.boxes()[0].text, QStringLiteral("Unable to write to %1").arg(path));
+    }
+    EXPECT_EQ(readCfg(), before);
+    EXPECT_TRUE(form.ComboBox_Select->isEnabled());
+    EXPECT_TRUE(form.BitBtn_Select->isEnabled());
+    EXPECT_FALSE(form.setting1->isEnabled());
+    EXPECT_FALSE(station(1)->BitBtn_Start->isEnabled());
+    EXPECT_TRUE(form.Label_SysFilePath->text().isEmpty());
+
+    ::chmod(path.toLocal8Bit().constData(), 0644);
+    form.BitBtn_SelectClick();
+    EXPECT_FALSE(form.BitBtn_Select->isEnabled());
+    EXPECT_TRUE(station(1)->BitBtn_Start->isEnabled());
+    EXPECT_TRUE(readCfg().contains("Selected=1\n"));
+}
+
+TEST_F(MainWindow, CloseGivesTheHandlesBackAndEndsTheNamedProcess)
+{
+    writeCfg(kTwoSchemes);
+    // A stand-in for a process of the fixed name, started by the test.
+    const QString sleeper = m_dir.filePath(QStringLiteral("bRISKLON.exe"));
+    ASSERT_TRUE(QFile::copy(QStandardPaths::findExecutable(QStringLiteral("sleep")), sleeper));
+    QProcess other;
+    other.start(sleeper, {QStringLiteral("60")});
+    ASSERT_TRUE(other.waitForStarted());
+
+    auto *form = new TForm_Main(m_api);
+    form->show();
+    QPointer<TForm_Child> first = station(0);
+    form->close();
+
+    EXPECT_TRUE(first.isNull());
+    EXPECT_EQ(fixtureTable()[0].station, nullptr);
+    EXPECT_EQ(g_log.calls, (std::vector<std::string>{"acquire 100", "acquire 101", "release 100", "release 101"}));
+    EXPECT_TRUE(other.waitForFinished(5000));
+    EXPECT_EQ(other.exitStatus(), QProcess::CrashExit);
+    delete form;
+}
+
+TEST_F(MainWindow, CloseWithNoProcessOfThatNameCompletes)
+{
+    writeCfg(kTwoSchemes);
+    TForm_Main form(m_api);
+    form.show();
+    EXPECT_TRUE(form.close());
+    EXPECT_EQ(g_log.calls.back(), "release 101");
+}
+
+// Both fixtures wait in the connect (no handset plugged in) when the operator
+// closes the main window: the jobs give up, and nothing they do outlives the
+// windows and handles.
+TEST_F(MainWindow, ClosingWhileBothJobsRunWindsThemDown)
+{
+    writeCfg("[comm]\nselectlist=SchemeA\n[f1_setting]\nenable=1\ncom=3\n[f2_setting]\nenable=1\ncom=4\n"
+             "[SchemeA]\nSysFPath=X:\\sys\nDelSysFPrefix=abc\n");
+    auto *form = new TForm_Main(linkedDevApi());
+    form->show();
+    form->BitBtn_SelectClick();
+    for (int i = 0; i < kFixtureCount; ++i) {
+        ASSERT_TRUE(station(i)->BitBtn_Start->isEnabled());
+        station(i)->BitBtn_StartClick();
+    }
+    ASSERT_TRUE(QTest::qWaitFor([] { return TThreadFmt::isRunning(0) && TThreadFmt::isRunning(1); }, 5000));
+    form->close();
+    EXPECT_FALSE(TThreadFmt::anyRunning());
+    EXPECT_EQ(fixtureTable()[0].deviceHandle, 0);
+    delete form;
+}
