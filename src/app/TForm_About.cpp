@@ -3,6 +3,7 @@
 #include "app/DialogLook.h"
 #include "app/Logo.h"
 #include "widgets/ErrorDisplay.h"
+#include "widgets/Fonts.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -12,13 +13,9 @@ namespace {
 
 constexpr int kClientWidth = 371;
 constexpr int kClientHeight = 135;
-constexpr uint32_t kHighlightText = 0x8000000E;
-constexpr uint32_t kButtonFace = 0x8000000F;
-constexpr uint32_t kSteelBlue = 0xC08000;
-constexpr uint32_t kBlack = 0x000000;
-constexpr uint32_t kWhite = 0xFFFFFF;
+constexpr TColor kSteelBlue = 0xC08000;
 
-QFrame *band(QWidget *parent, int top, int height, uint32_t color)
+QFrame *band(QWidget *parent, int top, int height, TColor color)
 {
     auto *panel = new QFrame(parent);
     panel->setGeometry(0, top, kClientWidth, height);
@@ -26,13 +23,11 @@ QFrame *band(QWidget *parent, int top, int height, uint32_t color)
     return panel;
 }
 
-QLabel *text(QWidget *parent, const char *caption, const QFont &font, uint32_t color)
+QLabel *text(QWidget *parent, const char *caption, const QFont &font, TColor color)
 {
     auto *label = new QLabel(QString::fromLatin1(caption), parent);
     label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, dialogColor(color));
-    label->setPalette(palette);
+    setTextColor(label, color);
     return label;
 }
 
@@ -45,21 +40,21 @@ TForm_About::TForm_About(QWidget *owner, std::string captionText)
 {
     setWindowTitle(QStringLiteral("About"));
     setFixedSize(kClientWidth, kClientHeight);
-    fillBackground(this, kButtonFace);
+    fillBackground(this, clBtnFace);
 
-    Panel1 = band(this, 0, 105, kHighlightText);
+    Panel1 = band(this, 0, 105, clHighlightText);
     Image1 = new QLabel(Panel1);
     Image1->setGeometry(8, 8, 169, 73);
     // Drawn unscaled from the top-left corner; the box clips what is larger.
     Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Image1->setPixmap(QPixmap::fromImage(logoImage()));
-    StaticText1 = text(Panel1, "Tolvik Communication", dialogFont("Tahoma", 16, true), kBlack);
+    StaticText1 = text(Panel1, "Tolvik Communication", stationFont("Tahoma", 16, true), clBlack);
     StaticText1->setGeometry(184, 16, 178, 23);
-    Label2 = text(Panel1, "Brisklon  Tool", dialogFont("Tahoma", 13, true), kBlack);
+    Label2 = text(Panel1, "Brisklon  Tool", stationFont("Tahoma", 13, true), clBlack);
     Label2->setGeometry(248, 41, 102, 16);
 
     Panel2 = band(this, 105, 25, kSteelBlue);
-    Label3 = text(Panel2, "", dialogFont("Verdana", 13, true), kWhite);
+    Label3 = text(Panel2, "", stationFont("Verdana", 13, true), clWhite);
     Label3->move(12, 4);
 }
 

@@ -1,11 +1,11 @@
 #include "app/TForm_ComCfg.h"
 
 #include "app/ComboInteger.h"
-#include "app/DialogLook.h"
 #include "config/Config.h"
 #include "job/FixtureTable.h"
 #include "platform/SerialCommView.h"
 #include "widgets/ErrorDisplay.h"
+#include "widgets/Fonts.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -46,7 +46,7 @@ TForm_ComCfg::TForm_ComCfg(QWidget *owner, std::string startDirectory,
     , m_serialComm(serialComm)
 {
     setWindowTitle(QStringLiteral("COM Config"));
-    setFont(dialogFont("MS Sans Serif", 11, false));
+    setFont(stationFont("MS Sans Serif", 11, false));
     resize(kClientWidth, kClientHeight);
     move(kLeft, kTop);
 

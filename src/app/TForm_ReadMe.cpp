@@ -1,8 +1,9 @@
 #include "app/TForm_ReadMe.h"
 
-#include "app/DialogLook.h"
 #include "common/Exception.h"
 #include "widgets/ErrorDisplay.h"
+#include "widgets/Fonts.h"
+#include "widgets/TColor.h"
 
 #include <QFile>
 #include <QPlainTextEdit>
@@ -13,7 +14,6 @@ namespace {
 constexpr int kClientWidth = 430;
 constexpr int kClientHeight = 355;
 constexpr int kMemoHeight = 353;
-constexpr uint32_t kSilver = 0xC0C0C0;
 
 // Every lone carriage return and every lone line feed becomes a carriage
 // return plus line feed.
@@ -47,9 +47,9 @@ TForm_ReadMe::TForm_ReadMe(QWidget *owner, std::string startDirectory)
     Memo_ReadMe->setReadOnly(true);
     Memo_ReadMe->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     Memo_ReadMe->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    Memo_ReadMe->setFont(dialogFont("MS Sans Serif", 11, false));
+    Memo_ReadMe->setFont(stationFont("MS Sans Serif", 11, false));
     QPalette palette = Memo_ReadMe->palette();
-    palette.setColor(QPalette::Base, dialogColor(kSilver));
+    palette.setColor(QPalette::Base, colorFromTColor(clSilver));
     Memo_ReadMe->setPalette(palette);
     Memo_ReadMe->setGeometry(0, 0, kClientWidth, kMemoHeight);
 }

@@ -1,5 +1,7 @@
 #include "platform/ProcessList.h"
 
+#include "platform/NoCase.h"
+
 #include <algorithm>
 #include <cctype>
 #include <csignal>
@@ -12,15 +14,6 @@ namespace {
 
 // The kernel keeps at most this many characters of a command name.
 constexpr size_t kCommandNameLimit = 15;
-
-bool equalsNoCase(const std::string &a, const std::string &b)
-{
-    return a.size() == b.size()
-        && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x))
-                   == std::tolower(static_cast<unsigned char>(y));
-           });
-}
 
 std::vector<pid_t> listedProcessIds(const std::string &procDir)
 {

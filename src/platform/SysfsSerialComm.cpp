@@ -1,5 +1,7 @@
 #include "platform/SysfsSerialComm.h"
 
+#include "platform/NoCase.h"
+
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
@@ -10,18 +12,9 @@ namespace {
 const std::string kDevicePrefix = "\\Device\\";
 const std::string kSerialName = "Serial";
 const char *const kAdapterKinds[] = {"ttyUSB", "ttyACM"};
-// ttyS numbers the kernel can give; also keeps a probed name from growing a
+// Port numbers the kernel can give; also keeps a probed name from growing a
 // number that does not fit.
-constexpr int kMaxOnBoardDigits = 4;
-
-bool startsWithNoCase(const std::string &text, const std::string &prefix)
-{
-    return text.size() >= prefix.size()
-        && std::equal(prefix.begin(), prefix.end(), text.begin(), [](char a, char b) {
-               return std::tolower(static_cast<unsigned char>(a))
-                   == std::tolower(static_cast<unsigned char>(b));
-           });
-}
+constexpr int kMaxPortDigits = 4;
 
 // Decimal as a registry value name writes it: digits only, no leading zero.
 bool isPlainNumber(const std::string &text, size_t maxDigits)
@@ -56,7 +49,7 @@ std::optional<std::string> SysfsSerialComm::value(const std::string &name) const
 
 std::optional<std::string> SysfsSerialComm::onBoardPort(const std::string &number) const
 {
-    if (!isPlainNumber(number, kMaxOnBoardDigits))
+    if (!isPlainNumber(number, kMaxPortDigits))
         return std::nullopt;
     const std::filesystem::path port = std::filesystem::path(m_ttyClassDir) / ("ttyS" + number);
     std::error_code error;
@@ -75,7 +68,7 @@ std::optional<std::string> SysfsSerialComm::adapterPort(const std::string &kerne
     for (const char *kind : kAdapterKinds) {
         const std::string prefix = kind;
         const std::string number = kernelName.substr(std::min(prefix.size(), kernelName.size()));
-        if (!startsWithNoCase(kernelName, prefix) || !isPlainNumber(number, kMaxOnBoardDigits))
+        if (!startsWithNoCase(kernelName, prefix) || !isPlainNumber(number, kMaxPortDigits))
             continue;
         // The folder is named in the kernel's own spelling, whatever the probe's case.
         const std::string device = prefix + number;
