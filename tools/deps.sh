@@ -5,7 +5,7 @@ packages=(
     cmake g++ clang libclang-rt-14-dev make pkg-config
     qt6-base-dev qt6-base-dev-tools libgl-dev
     libgtest-dev libgmock-dev libbenchmark-dev libjpeg-dev
-    xvfb xauth xdotool x11-utils fonts-dejavu-core fonts-liberation
+    xvfb xauth xdotool x11-utils imagemagick fonts-dejavu-core fonts-liberation
 )
 packages+=("$@")
 missing=()

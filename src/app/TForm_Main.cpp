@@ -22,6 +22,7 @@
 #include <QMdiArea>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QStatusBar>
 #include <QThread>
 #include <QVBoxLayout>
@@ -80,6 +81,8 @@ TForm_Main::TForm_Main(const DevApi &api)
     column->addWidget(mdiArea, 1);
     setCentralWidget(client);
     resize(kOuterWidth, kOuterHeight);
+    if (const QScreen *desktop = screen())
+        move(desktop->availableGeometry().center() - rect().center());
 
     startDirectory() = currentDirectory();
     FixtureRow *rows = fixtureTable();
