@@ -1,5 +1,8 @@
 #include "app/AppState.h"
+#include "app/TForm_About.h"
+#include "app/TForm_ComCfg.h"
 #include "app/TForm_Main.h"
+#include "app/TForm_ReadMe.h"
 
 #include "ModalBoxCatcher.h"
 #include "devlink/DevLink.h"
@@ -8,6 +11,7 @@
 #include "station/TForm_Child.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -18,7 +22,9 @@
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QPlainTextEdit>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -287,4 +293,104 @@ TEST_F(MainWindow, ClosingWhileBothJobsRunWindsThemDown)
     EXPECT_FALSE(TThreadFmt::anyRunning());
     EXPECT_EQ(fixtureTable()[0].deviceHandle, 0);
     delete form;
+}
+
+namespace {
+
+// Runs `answer` on the first modal dialog of type Dialog that opens, once.
+template <typename Dialog, typename Answer>
+void answerDialog(Answer answer)
+{
+    auto *timer = new QTimer;
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, [timer, answer] {
+        if (auto *dialog = dynamic_cast<Dialog *>(QApplication::activeModalWidget())) {
+            timer->deleteLater();
+            timer->stop();
+            answer(dialog);
+        }
+    });
+    timer->start();
+}
+
+template <typename Window>
+QList<Window *> ownedWindows(const QObject &owner)
+{
+    QList<Window *> windows;
+    for (QObject *child : owner.children()) {
+        if (auto *window = dynamic_cast<Window *>(child))
+            windows << window;
+    }
+    return windows;
+}
+
+} // namespace
+
+TEST_F(MainWindow, HelpWindowsOpenBeforeSelectAndEachOpeningMakesANewOne)
+{
+    writeCfg(kTwoSchemes);
+    QFile readme(m_dir.filePath(QStringLiteral("readme.txt")));
+    ASSERT_TRUE(readme.open(QIODevice::WriteOnly));
+    readme.write("line one\nline two\n");
+    readme.close();
+    TForm_Main form(m_api);
+    form.show();
+
+    for (int i = 0; i < 2; ++i) {
+        answerDialog<TForm_About>([](TForm_About *about) {
+            EXPECT_EQ(about->Label3->text(), QStringLiteral("Brisklon2 [Tolvik] ver 2.4.1"));
+            about->close();
+        });
+        form.about1->trigger();
+    }
+    EXPECT_EQ(ownedWindows<TForm_About>(form).size(), 2);
+    EXPECT_EQ(Form_About, ownedWindows<TForm_About>(form).last());
+
+    answerDialog<TForm_ReadMe>([](TForm_ReadMe *readMe) {
+        EXPECT_EQ(readMe->Memo_ReadMe->toPlainText(), QStringLiteral("line one\nline two\n"));
+        readMe->close();
+    });
+    form.readme1->trigger();
+    EXPECT_EQ(ownedWindows<TForm_ReadMe>(form).size(), 1);
+}
+
+TEST_F(MainWindow, ComSettingsOkWritesCfgAndAnnouncesTheRestart)
+{
+    writeCfg(kTwoSchemes);
+    TForm_Main form(m_api);
+    form.show();
+    EXPECT_FALSE(form.setting1->isEnabled());
+    form.BitBtn_SelectClick();
+    ASSERT_TRUE(form.setting1->isEnabled());
+
+    answerDialog<TForm_ComCfg>([](TForm_ComCfg *dialog) {
+        dialog->CheckBox_EnCom1->setChecked(true);
+        dialog->ComboBox_Com1->setEditText(QStringLiteral(" 9 "));
+        dialog->BitBtn_CfgOK->click();
+    });
+    ModalBoxCatcher boxes;
+    form.setting1->trigger();
+
+    ASSERT_EQ(boxes.boxes().size(), 1);
+    EXPECT_EQ(boxes.boxes()[0].caption, QStringLiteral("Confirm"));
+    EXPECT_EQ(boxes.boxes()[0].text, QStringLiteral("config changed,the application will restart"));
+    EXPECT_EQ(boxes.boxes()[0].buttons, QStringList{QStringLiteral("Yes")});
+    EXPECT_EQ(boxes.boxes()[0].icon, QMessageBox::Question);
+    EXPECT_TRUE(fixtureTable()[0].enabled);
+    EXPECT_EQ(fixtureTable()[0].comPort, 9);
+    EXPECT_TRUE(readCfg().contains("[f1_setting]\nenable=1\ncom=9\n"));
+}
+
+TEST_F(MainWindow, ComSettingsCancelChangesNothing)
+{
+    writeCfg(kTwoSchemes);
+    TForm_Main form(m_api);
+    form.show();
+    form.BitBtn_SelectClick();
+    const QByteArray before = readCfg();
+    answerDialog<TForm_ComCfg>([](TForm_ComCfg *dialog) { dialog->BitBtn_CfgCan->click(); });
+    ModalBoxCatcher boxes;
+    form.setting1->trigger();
+    EXPECT_TRUE(boxes.boxes().isEmpty());
+    EXPECT_EQ(readCfg(), before);
 }
