@@ -1,3 +1,0 @@
-file(REMOVE_RECURSE
-  "libbrisk_platform.a"
-)

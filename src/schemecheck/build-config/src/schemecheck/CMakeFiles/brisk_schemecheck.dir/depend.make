@@ -1,2 +1,0 @@
-# Empty dependencies file for brisk_schemecheck.
-# This may be replaced when dependencies are built.

@@ -1,6 +1,0 @@
-# CMake generated Testfile for 
-# Source directory: /tmp/brisk-config-src/src/testsupport
-# Build directory: /work/main/src/schemecheck/build-config/src/testsupport
-# 
-# This file includes the relevant testing commands required for 
-# testing this directory and lists subdirectories to be tested as well.
