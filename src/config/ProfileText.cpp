@@ -28,17 +28,6 @@ char lowerAscii(char c)
     return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
-bool sameName(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        if (lowerAscii(a[i]) != lowerAscii(b[i]))
-            return false;
-    }
-    return true;
-}
-
 ProfileLine scanLine(std::string_view text, size_t begin)
 {
     ProfileLine line;
@@ -100,7 +89,7 @@ SectionSpan findSection(const std::vector<ProfileLine> &lines, std::string_view 
     SectionSpan span;
     const std::string_view wanted = trimBlanks(section);
     for (size_t i = 0; i < lines.size(); ++i) {
-        if (lines[i].kind == ProfileLine::Section && sameName(lines[i].name, wanted)) {
+        if (lines[i].kind == ProfileLine::Section && sameIgnoringAsciiCase(lines[i].name, wanted)) {
             span.header = i;
             span.found = true;
             span.end = i + 1;
@@ -117,7 +106,7 @@ const ProfileLine *findKey(const std::vector<ProfileLine> &lines, const SectionS
 {
     const std::string_view wanted = trimBlanks(key);
     for (size_t i = span.header + 1; i < span.end; ++i) {
-        if (lines[i].kind == ProfileLine::Key && sameName(lines[i].name, wanted))
+        if (lines[i].kind == ProfileLine::Key && sameIgnoringAsciiCase(lines[i].name, wanted))
             return &lines[i];
     }
     return nullptr;
@@ -149,6 +138,17 @@ void checkWritable(std::string_view section, std::string_view key, std::string_v
 }
 
 } // namespace
+
+bool sameIgnoringAsciiCase(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (lowerAscii(a[i]) != lowerAscii(b[i]))
+            return false;
+    }
+    return true;
+}
 
 std::string_view trimBlanks(std::string_view text)
 {

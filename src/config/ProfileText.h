@@ -11,6 +11,10 @@
 // ASCII letter case; the first of repeated sections, and the first of repeated
 // keys within it, is the one that counts.
 
+// Names compared as the profile functions compare them: ASCII letters without
+// regard to case, every other byte exactly.
+bool sameIgnoringAsciiCase(std::string_view a, std::string_view b);
+
 // Blanks that surround names and values.
 std::string_view trimBlanks(std::string_view text);
 

@@ -8,16 +8,21 @@ char g_splitTable[kSplitSlots][kSplitSlotSize];
 
 } // namespace
 
+std::vector<std::string> splitAt(const std::string &value, std::string_view separators)
+{
+    std::vector<std::string> pieces(1);
+    for (const char c : value) {
+        if (separators.find(c) != std::string_view::npos)
+            pieces.emplace_back();
+        else
+            pieces.back() += c;
+    }
+    return pieces;
+}
+
 std::vector<std::string> splitAllTokens(const std::string &value)
 {
-    std::vector<std::string> tokens(1);
-    for (const char c : value) {
-        if (c == ',' || c == '\n')
-            tokens.emplace_back();
-        else
-            tokens.back() += c;
-    }
-    return tokens;
+    return splitAt(value, ",\n");
 }
 
 int SplitList(const std::string &value)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 // The split table: 64 slots of 64 bytes holding the tokens of the latest
@@ -17,3 +18,6 @@ const char *splitToken(int index);
 // Every token of `value`, uncut: a comma or a line feed closes a token, blanks
 // stay in it, an empty value is one empty token.
 std::vector<std::string> splitAllTokens(const std::string &value);
+
+// Every piece of `value` between any of `separators`, uncut and untrimmed.
+std::vector<std::string> splitAt(const std::string &value, std::string_view separators);

@@ -1,5 +1,8 @@
 #include "schemecheck/HandsetFolder.h"
 
+#include "config/ProfileText.h"
+#include "config/SplitList.h"
+
 #include <algorithm>
 #include <cctype>
 
@@ -9,23 +12,9 @@ namespace {
 
 std::vector<std::string> splitComponents(const std::string &path)
 {
-    std::vector<std::string> parts(1);
-    for (const char c : path) {
-        if (c == '\\' || c == '/')
-            parts.emplace_back();
-        else
-            parts.back() += c;
-    }
+    std::vector<std::string> parts = splitAt(path, "\\/");
     parts.erase(std::remove(parts.begin(), parts.end(), std::string()), parts.end());
     return parts;
-}
-
-bool sameIgnoringCase(const std::string &a, const std::string &b)
-{
-    return a.size() == b.size()
-        && std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
-               return std::tolower(x) == std::tolower(y);
-           });
 }
 
 std::optional<fs::path> matchEntry(const fs::path &folder, const std::string &name)
@@ -36,7 +25,7 @@ std::optional<fs::path> matchEntry(const fs::path &folder, const std::string &na
     std::optional<std::string> best;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         std::string entry = it->path().filename().string();
-        if (sameIgnoringCase(entry, name) && (!best || entry < *best))
+        if (sameIgnoringAsciiCase(entry, name) && (!best || entry < *best))
             best = std::move(entry);
     }
     if (!best)

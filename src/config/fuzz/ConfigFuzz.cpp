@@ -23,14 +23,9 @@ void require(bool condition)
         __builtin_trap();
 }
 
-std::string folded(std::string_view text)
+bool sameName(std::string_view a, std::string_view b)
 {
-    std::string out(trimBlanks(text));
-    for (char &c : out) {
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    }
-    return out;
+    return sameIgnoringAsciiCase(trimBlanks(a), trimBlanks(b));
 }
 
 void checkSplit(const std::string &value)
@@ -70,7 +65,7 @@ void checkWrite(const std::string &text, const Name &target, const std::vector<N
     }
     require(profileValue(written, target.section, target.key) == std::string("v-1"));
     for (const Name &other : names) {
-        if (folded(other.section) == folded(target.section) && folded(other.key) == folded(target.key))
+        if (sameName(other.section, target.section) && sameName(other.key, target.key))
             continue;
         require(profileValue(written, other.section, other.key)
                 == profileValue(text, other.section, other.key));
