@@ -25,13 +25,9 @@ target_include_directories(brisk_dialogs PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/..)
 target_link_libraries(brisk_dialogs
     PUBLIC brisk_platform brisk_config brisk_job brisk_widgets brisk_common Qt6::Widgets
     PRIVATE JPEG::JPEG)
-# Qt's keyword macros ("slots" among them) would rewrite shared headers that
-# use those words as plain names; these files connect through member pointers.
-target_compile_definitions(brisk_dialogs PRIVATE QT_NO_KEYWORDS)
 
 brisk_add_test(dialogs_tests
     SOURCES tests/dialogs/ComboIntegerTest.cpp tests/dialogs/TForm_ComCfgTest.cpp
             tests/dialogs/TForm_AboutTest.cpp tests/dialogs/TForm_ReadMeTest.cpp
     LIBS brisk_dialogs
     QT)
-target_compile_definitions(dialogs_tests PRIVATE QT_NO_KEYWORDS)

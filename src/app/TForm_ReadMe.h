@@ -12,8 +12,10 @@ class TForm_ReadMe : public QDialog
 {
 public:
     // The most text the memo takes, counted in characters after every line
-    // end has become a carriage return plus line feed.
-    static constexpr size_t kMemoCapacity = 1024 * 1024;
+    // end has become a carriage return plus line feed. Far more than a readme
+    // needs, and small enough that even one unbroken line is wrapped in
+    // about a second rather than minutes.
+    static constexpr size_t kMemoCapacity = 64 * 1024;
 
     TForm_ReadMe(QWidget *owner, std::string startDirectory);
 

@@ -2,6 +2,7 @@
 
 #include "ModalBoxCatcher.h"
 
+#include <QDir>
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
@@ -64,11 +65,15 @@ TEST_F(ReadMeTest, theFileIsReadAnewAtEachShowing)
     EXPECT_EQ(window.Memo_ReadMe->toPlainText(), "new");
 }
 
-TEST_F(ReadMeTest, aMissingFileIsShownWithItsPathAndTheWindowOpensEmpty)
+TEST_F(ReadMeTest, aFileThatCannotBeOpenedIsShownWithItsPathAndTheWindowOpensEmpty)
 {
-    EXPECT_EQ(shownText(), "");
-    ASSERT_EQ(m_boxes.boxes().size(), 1);
-    EXPECT_EQ(m_boxes.boxes()[0].text, "Cannot open file " + m_dir.filePath("readme.txt"));
+    const QString message = "Cannot open file " + m_dir.filePath("readme.txt");
+    EXPECT_EQ(shownText(), ""); // missing
+    ASSERT_TRUE(QDir(m_dir.path()).mkdir("readme.txt"));
+    EXPECT_EQ(shownText(), ""); // a folder of that name
+    ASSERT_EQ(m_boxes.boxes().size(), 2);
+    EXPECT_EQ(m_boxes.boxes()[0].text, message);
+    EXPECT_EQ(m_boxes.boxes()[1].text, message);
 }
 
 // The capacity counts the text with every line end made two characters:
