@@ -1,0 +1,18 @@
+#pragma once
+
+#include "config/Scheme.h"
+
+#include <filesystem>
+
+// The bench scheme: the system folder C:\sys, the delete prefix "log_" spared
+// by "keep", and, when asked, the custom folder D:\custom.
+Scheme benchScheme(bool customPass);
+
+// Lays out (or tops up) the handset `handsets/COM<port>` under `station`:
+// a drill file with an immediate connect; in C:\sys `selected` names the
+// bench scheme selects beside a few it leaves; in D:\custom `custom` files.
+// Only missing files are written, so refilling after a job is cheap.
+void fillHandset(const std::filesystem::path &station, int port, int selected, int custom);
+
+// Regular files left in a handset folder, drill file excluded.
+int filesLeft(const std::filesystem::path &station, int port, const char *drivePath);
