@@ -1,6 +1,6 @@
 #include "JobHarness.h"
 
-#include "job/TThreadFmt.h"
+#include <algorithm>
 
 using Lines = std::vector<std::string>;
 
@@ -54,30 +54,26 @@ TEST_F(CustomPassTest, aFolderThatCannotBeSearchedOrClosedFailsThePass)
     };
     for (const FailureCase &c : cases) {
         SCOPED_TRACE(c.behaviour);
-        FakeDevice fresh;
-        RecordingDisplay station;
-        Scheme s = scheme;
-        s.customFPath = {"/c1", "/c2"};
-        fresh.folders["/sys"] = {"keep.txt"};
-        fresh.folders["/c1"] = {"u1"};
-        fresh.folders["/c2"] = {"v1"};
+        JobRun run;
+        run.scheme.delCustomF = true;
+        run.scheme.customFPath = {"/c1", "/c2"};
+        run.device.folders["/sys"] = {"keep.txt"};
+        run.device.folders["/c1"] = {"u1"};
+        run.device.folders["/c2"] = {"v1"};
         if (c.findFirst >= 0)
-            fresh.findFirstResult["/c1"] = c.findFirst;
-        fresh.closeResultAt[2] = c.close;
-        rows[0].station = &station;
-        auto *job = new TThreadFmt(0, JobEnvironment{&fresh.api(), rows, &s, &pacer});
-        job->start();
-        ASSERT_TRUE(waitDestroyed(job));
+            run.device.findFirstResult["/c1"] = c.findFirst;
+        run.device.closeResultAt[2] = c.close;
+        runJob(run);
 
-        const Lines log = station.log();
+        const Lines log = run.display.log();
         EXPECT_EQ(Lines(log.end() - 3, log.end()),
                   (Lines{"Start Format Custom File...", "--->Delete File[/c1]", "Operation Fail"}));
-        EXPECT_EQ(station.verdict(), "FAIL");
-        EXPECT_EQ(fresh.deleted(), c.deleted);
-        EXPECT_EQ(fresh.folders["/c2"], (Lines{"v1"}));
-        EXPECT_EQ(fresh.count("DevFindFirst"), 2);
-        EXPECT_EQ(fresh.count("DevDisconnect"), 1);
-        EXPECT_EQ(fresh.calls().back(), "DevDisconnect(7)");
+        EXPECT_EQ(run.display.verdict(), "FAIL");
+        EXPECT_EQ(run.device.deleted(), c.deleted);
+        EXPECT_EQ(run.device.folders["/c2"], (Lines{"v1"}));
+        EXPECT_EQ(run.device.count("DevFindFirst"), 2);
+        EXPECT_EQ(run.device.count("DevDisconnect"), 1);
+        EXPECT_EQ(run.device.calls().back(), "DevDisconnect(7)");
     }
 }
 

@@ -6,13 +6,14 @@
 FakeDevice *FakeDevice::s_current = nullptr;
 
 FakeDevice::FakeDevice()
+    : m_previous(s_current)
 {
     s_current = this;
 }
 
 FakeDevice::~FakeDevice()
 {
-    s_current = nullptr;
+    s_current = m_previous;
 }
 
 const DevApi &FakeDevice::api() const

@@ -11,7 +11,8 @@
 
 // A scripted device-mode library: folders of names in memory, results chosen
 // by the test, every call recorded with its arguments. One fake is current at
-// a time; its table's functions reach it through a static pointer.
+// a time (the latest made; the one before it again once it goes); its table's
+// functions reach it through a static pointer.
 class FakeDevice
 {
 public:
@@ -49,6 +50,7 @@ private:
         size_t at = 0;
     };
     static FakeDevice *s_current;
+    FakeDevice *const m_previous;
 
     void record(std::string call);
     static int32_t connectMeta(int32_t handle, const ConnectRequest *request, int32_t *stop, void *report);

@@ -52,6 +52,14 @@ void JobHarness::runJob()
     ASSERT_TRUE(waitDestroyed(startJob()));
 }
 
+void JobHarness::runJob(JobRun &run)
+{
+    rows[fixture].station = &run.display;
+    auto *job = new TThreadFmt(fixture, JobEnvironment{&run.device.api(), rows, &run.scheme, &run.pacer});
+    job->start();
+    ASSERT_TRUE(waitDestroyed(job));
+}
+
 bool waitDestroyed(QObject *object)
 {
     QPointer<QObject> guard(object);

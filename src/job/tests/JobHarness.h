@@ -28,6 +28,17 @@ private:
     std::vector<int> m_pauses;
 };
 
+// What one row of a table of cases has of its own: its library, station,
+// pacer and scheme (searching "/sys").
+struct JobRun
+{
+    JobRun() { scheme.sysFPath = "/sys"; }
+    FakeDevice device;
+    RecordingDisplay display;
+    RecordingPacer pacer;
+    Scheme scheme;
+};
+
 // A job on fixture `fixture` of its own two-row table, against the fake
 // library, with a recording station and pacer.
 class JobHarness : public ::testing::Test
@@ -38,6 +49,8 @@ protected:
     JobEnvironment environment();
     // Creates the job, starts it and waits (bounded) until it has gone.
     void runJob();
+    // The same for a row of a table of cases.
+    void runJob(JobRun &run);
     // Starts a job and returns its address; the test waits for `destroyed`.
     class TThreadFmt *startJob();
 

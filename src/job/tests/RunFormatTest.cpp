@@ -54,22 +54,21 @@ TEST_F(RunFormatTest, theStopValueGivesUpAPendingConnect)
     };
     for (const auto &[how, stop] : stoppers) {
         SCOPED_TRACE(how);
-        FakeDevice fresh;
-        RecordingDisplay station;
-        rows[0].station = &station;
+        JobRun run;
+        rows[0].station = &run.display;
         std::promise<void> entered;
-        fresh.onConnect = [&entered](int32_t *flag) { return connectUntilStopped(flag, entered); };
-        TThreadFmt *job = new TThreadFmt(0, JobEnvironment{&fresh.api(), rows, &scheme, &pacer});
+        run.device.onConnect = [&entered](int32_t *flag) { return connectUntilStopped(flag, entered); };
+        TThreadFmt *job = new TThreadFmt(0, JobEnvironment{&run.device.api(), rows, &run.scheme, &run.pacer});
         job->start();
         ASSERT_EQ(entered.get_future().wait_for(std::chrono::seconds(10)), std::future_status::ready);
         stop();
         ASSERT_TRUE(waitDestroyed(job));
 
-        EXPECT_EQ(station.log(), (Lines{"Waitting Enter Meta [uart 3]:", "Operation Fail"}));
-        EXPECT_EQ(station.verdict(), "FAIL");
-        EXPECT_EQ(station.gauge(), 100);
-        EXPECT_EQ(station.captions().back(), "Start");
-        EXPECT_EQ(fresh.calls(), (Lines{"DevConnectMeta(7)"}));
+        EXPECT_EQ(run.display.log(), (Lines{"Waitting Enter Meta [uart 3]:", "Operation Fail"}));
+        EXPECT_EQ(run.display.verdict(), "FAIL");
+        EXPECT_EQ(run.display.gauge(), 100);
+        EXPECT_EQ(run.display.captions().back(), "Start");
+        EXPECT_EQ(run.device.calls(), (Lines{"DevConnectMeta(7)"}));
     }
 }
 

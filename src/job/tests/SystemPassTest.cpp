@@ -1,6 +1,5 @@
 #include "JobHarness.h"
 
-#include "job/TThreadFmt.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -49,27 +48,20 @@ TEST_F(SystemPassTest, selectsNamesByPrefixAndRemainToken)
     };
     for (const SelectionCase &c : cases) {
         SCOPED_TRACE(c.behaviour);
-        FakeDevice fresh;
-        RecordingDisplay station;
-        RecordingPacer pauses;
-        Scheme s;
-        s.sysFPath = "/sys";
-        fill(s.delSysFPrefix, c.prefixes);
-        fill(s.remainSysF, c.remains);
-        fresh.folders["/sys"] = c.files;
+        JobRun run;
+        fill(run.scheme.delSysFPrefix, c.prefixes);
+        fill(run.scheme.remainSysF, c.remains);
+        run.device.folders["/sys"] = c.files;
         // A second delete of a name that's already gone succeeds here; its
         // failure is a case of its own.
         for (int n = 1; n <= 16; ++n)
-            fresh.deleteResultAt[n] = 0;
-        rows[0].station = &station;
-        auto *job = new TThreadFmt(0, JobEnvironment{&fresh.api(), rows, &s, &pauses});
-        job->start();
-        ASSERT_TRUE(waitDestroyed(job));
+            run.device.deleteResultAt[n] = 0;
+        runJob(run);
 
-        EXPECT_EQ(fresh.deleted(), c.deleted);
-        EXPECT_EQ(station.verdict(), "OK");
-        EXPECT_EQ(occurrences(station.log(), "--->delete file ok"), c.deleted.empty() ? 0 : 1);
-        EXPECT_EQ(pauses.pauses().size(), 1 + c.deleted.size());
+        EXPECT_EQ(run.device.deleted(), c.deleted);
+        EXPECT_EQ(run.display.verdict(), "OK");
+        EXPECT_EQ(occurrences(run.display.log(), "--->delete file ok"), c.deleted.empty() ? 0 : 1);
+        EXPECT_EQ(run.pacer.pauses().size(), 1 + c.deleted.size());
     }
 }
 
@@ -95,38 +87,31 @@ TEST_F(SystemPassTest, aFailingSearchOrDeleteFailsTheJobAndSkipsTheCustomPass)
     };
     for (const FailureCase &c : cases) {
         SCOPED_TRACE(c.behaviour);
-        FakeDevice fresh;
-        RecordingDisplay station;
-        RecordingPacer pauses;
-        Scheme s;
-        s.sysFPath = "/sys";
-        s.delSysFPrefix[0] = "SYS";
-        s.delSysFPrefix[1] = ".bak";
-        s.customFPath[0] = "/c1";
-        s.delCustomF = true;
-        fresh.folders["/sys"] = c.files;
-        fresh.folders["/c1"] = {"u1"};
+        JobRun run;
+        run.scheme.delSysFPrefix[0] = "SYS";
+        run.scheme.delSysFPrefix[1] = ".bak";
+        run.scheme.customFPath[0] = "/c1";
+        run.scheme.delCustomF = true;
+        run.device.folders["/sys"] = c.files;
+        run.device.folders["/c1"] = {"u1"};
         if (c.findFirst >= 0)
-            fresh.findFirstResult["/sys"] = c.findFirst;
+            run.device.findFirstResult["/sys"] = c.findFirst;
         if (c.failingDelete)
-            fresh.deleteResultAt[c.failingDelete] = 9;
-        rows[0].station = &station;
-        auto *job = new TThreadFmt(0, JobEnvironment{&fresh.api(), rows, &s, &pauses});
-        job->start();
-        ASSERT_TRUE(waitDestroyed(job));
+            run.device.deleteResultAt[c.failingDelete] = 9;
+        runJob(run);
 
         Lines expectedLog{"Waitting Enter Meta [uart 3]:", "Enter Meta OK"};
         expectedLog.insert(expectedLog.end(), c.passLog.begin(), c.passLog.end());
         expectedLog.push_back("Operation Fail");
-        EXPECT_EQ(station.log(), expectedLog);
-        EXPECT_EQ(station.verdict(), "FAIL");
-        EXPECT_EQ(station.gauge(), 100);
-        EXPECT_EQ(fresh.deleted(), c.deleted);
-        EXPECT_EQ(pauses.pauses(), c.pauses);
-        EXPECT_EQ(fresh.count("DevDisconnect"), 1);
-        EXPECT_EQ(fresh.calls().back(), "DevDisconnect(7)");
-        EXPECT_EQ(fresh.count("DevFindClose"), c.findFirst >= 0 ? 0 : 1);
-        EXPECT_EQ(fresh.folders["/c1"], (Lines{"u1"}));
+        EXPECT_EQ(run.display.log(), expectedLog);
+        EXPECT_EQ(run.display.verdict(), "FAIL");
+        EXPECT_EQ(run.display.gauge(), 100);
+        EXPECT_EQ(run.device.deleted(), c.deleted);
+        EXPECT_EQ(run.pacer.pauses(), c.pauses);
+        EXPECT_EQ(run.device.count("DevDisconnect"), 1);
+        EXPECT_EQ(run.device.calls().back(), "DevDisconnect(7)");
+        EXPECT_EQ(run.device.count("DevFindClose"), c.findFirst >= 0 ? 0 : 1);
+        EXPECT_EQ(run.device.folders["/c1"], (Lines{"u1"}));
     }
 }
 
