@@ -1,6 +1,8 @@
 // The soak run: jobs back to back on both fixtures at once against the
 // shipped library, handsets refilled between rounds, then the verdicts and
-// what the process holds before and after. Options: --rounds N (200).
+// what the process holds before and after. Options: --rounds N (200);
+// --sanitized: memory is shown but not judged, since the address
+// sanitizer's quarantine keeps freed blocks resident by design.
 #include "BenchStation.h"
 #include "HandsetFill.h"
 #include "ProcessProbe.h"
@@ -54,9 +56,12 @@ std::string fromTo(double before, double after, const char *unit, int decimals)
 int main(int argc, char **argv)
 {
     int rounds = 200;
+    bool sanitized = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--rounds") == 0 && i + 1 < argc) {
             rounds = std::atoi(argv[++i]);
+        } else if (std::strcmp(argv[i], "--sanitized") == 0) {
+            sanitized = true;
         } else {
             std::fprintf(stderr, "soak: unknown option %s\n", argv[i]);
             return 2;
@@ -98,23 +103,24 @@ int main(int argc, char **argv)
 
         const bool allOk = ok[0] == rounds && ok[1] == rounds && cleared[0] == rounds && cleared[1] == rounds;
         const double growthMiB = (end.residentKiB - baseline.residentKiB) / 1024.0;
+        const bool memoryHolds = sanitized || growthMiB < 1;
         std::printf("| soak, %d jobs on each fixture at once | measured | target | holds |\n|---|---|---|---|\n",
                     rounds);
         std::printf("| verdicts | fixture 1: %d \"OK\", fixture 2: %d \"OK\"; handsets cleared %d and %d times | "
                     "all \"OK\" | %s |\n",
                     ok[0], ok[1], cleared[0], cleared[1], allOk ? "yes" : "**no**");
-        std::printf("| resident memory, after round 1 -> after the last (at start %.1f MiB) | %s | growth < 1 MiB | "
-                    "%s |\n",
+        std::printf("| resident memory, after round 1 -> after the last (at start %.1f MiB) | %s | %s | %s |\n",
                     start.residentKiB / 1024.0,
                     fromTo(baseline.residentKiB / 1024.0, end.residentKiB / 1024.0, " MiB", 2).c_str(),
-                    growthMiB < 1 ? "yes" : "**no**");
+                    sanitized ? "not judged: quarantine" : "growth < 1 MiB",
+                    sanitized ? "-" : growthMiB < 1 ? "yes" : "**no**");
         std::printf("| open file descriptors, at start -> after the last | %s | no growth | %s |\n",
                     fromTo(start.descriptors, end.descriptors, "", 0).c_str(),
                     end.descriptors <= start.descriptors ? "yes" : "**no**");
         std::printf("| threads, at start -> after the last | %s | no growth | %s |\n",
                     fromTo(start.threads, end.threads, "", 0).c_str(),
                     end.threads <= start.threads ? "yes" : "**no**");
-        return allOk && growthMiB < 1 && end.descriptors <= start.descriptors && end.threads <= start.threads ? 0 : 1;
+        return allOk && memoryHolds && end.descriptors <= start.descriptors && end.threads <= start.threads ? 0 : 1;
     } catch (const std::exception &error) {
         std::fprintf(stderr, "soak: %s\n", error.what());
         return 2;
