@@ -26,8 +26,8 @@ echo "== under ASan + UBSan" >&2
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 \
 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 LSAN_OPTIONS=suppressions=$(pwd)/tools/lsan.supp \
-    build-soak/bin/brisk_soak --sanitized "$@" >"$work/sanitized" 2> >(tee "$work/log" | grep -v XDG_RUNTIME_DIR >&2) \
-    || status=1
+    build-soak/bin/brisk_soak --sanitized "$@" >"$work/sanitized" 2>"$work/log" || status=1
+grep -v XDG_RUNTIME_DIR "$work/log" >&2 || true
 reports=$(grep -cE 'ERROR: (AddressSanitizer|LeakSanitizer)|runtime error:' "$work/log" || true)
 
 echo
