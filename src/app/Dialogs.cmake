@@ -15,7 +15,6 @@ const size_t kLogoJpegSize = sizeof(kLogoJpeg);
 
 add_library(brisk_dialogs STATIC
     ComboInteger.cpp ComboInteger.h
-    DialogLook.cpp DialogLook.h
     Logo.cpp Logo.h ${CMAKE_CURRENT_BINARY_DIR}/LogoData.cpp
     TForm_About.cpp TForm_About.h
     TForm_ComCfg.cpp TForm_ComCfg.h

@@ -1,6 +1,6 @@
 #include "app/TForm_About.h"
 
-#include "app/DialogLook.h"
+#include "widgets/FormLook.h"
 #include "app/Logo.h"
 #include "widgets/ErrorDisplay.h"
 #include "widgets/Fonts.h"

@@ -13,6 +13,7 @@
 #include "station/TForm_Child.h"
 #include "widgets/ErrorDisplay.h"
 #include "widgets/Fonts.h"
+#include "widgets/FormLook.h"
 #include "widgets/TColor.h"
 
 #include <QApplication>
@@ -41,10 +42,7 @@ QLabel *whiteLabel(QWidget *parent, int left, int top)
 {
     auto *label = new QLabel(parent);
     label->setGeometry(left, top, 217, 13);
-    label->setAutoFillBackground(true);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::Window, colorFromTColor(clWhite));
-    label->setPalette(palette);
+    fillBackground(label, clWhite);
     return label;
 }
 
@@ -62,9 +60,7 @@ TForm_Main::TForm_Main(const DevApi &api)
     Form_Main = this;
     setWindowTitle(QStringLiteral("Brisklon2"));
     setFont(stationFont("MS Sans Serif", 11, false));
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, colorFromTColor(clBtnFace));
-    setPalette(palette);
+    fillBackground(this, clBtnFace);
 
     StatusBar1 = new QStatusBar(this);
     StatusBar1->setFixedHeight(kStatusBarHeight);
@@ -134,9 +130,7 @@ void TForm_Main::buildPanel()
     BitBtn_Select = new QPushButton(QStringLiteral("Select"), Panel1);
     BitBtn_Select->setGeometry(240, 5, 75, 25);
     BitBtn_Select->setFont(bold);
-    QPalette teal = BitBtn_Select->palette();
-    teal.setColor(QPalette::ButtonText, colorFromTColor(clTeal));
-    BitBtn_Select->setPalette(teal);
+    setTextColor(BitBtn_Select, clTeal);
     connect(BitBtn_Select, &QPushButton::clicked, this, &TForm_Main::BitBtn_SelectClick);
 
     StaticText1 = new QLabel(QStringLiteral("SystemFilePath"), Panel1);

@@ -4,6 +4,7 @@
 #include "job/FixtureTable.h"
 #include "job/TThreadFmt.h"
 #include "widgets/Fonts.h"
+#include "widgets/FormLook.h"
 #include "widgets/TCGauge.h"
 #include "widgets/TColor.h"
 
@@ -31,16 +32,8 @@ QLabel *makePanel(QWidget *parent, const QFont &font)
     panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
     panel->setLineWidth(1);
     panel->setAlignment(Qt::AlignCenter);
-    panel->setAutoFillBackground(true);
     panel->setFont(font);
     return panel;
-}
-
-void fillWith(QWidget *widget, uint32_t colour)
-{
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::Window, colorFromTColor(colour));
-    widget->setPalette(palette);
 }
 
 } // namespace
@@ -57,8 +50,7 @@ TForm_Child::TForm_Child(QWidget *owner, const QString &name)
     setOption(QMdiSubWindow::RubberBandResize, false);
 
     m_client = new QWidget;
-    m_client->setAutoFillBackground(true);
-    fillWith(m_client, clBtnFace);
+    fillBackground(m_client, clBtnFace);
     m_client->setFont(stationFont("MS Sans Serif", 11, false));
     setWidget(m_client);
 
@@ -77,14 +69,12 @@ TForm_Child::TForm_Child(QWidget *owner, const QString &name)
     CGauge->SetForeColor(clBlue);
 
     Panel_Msg = makePanel(m_client, stationFont("MS Sans Serif", 19, true));
-    fillWith(Panel_Msg, clBtnFace);
+    fillBackground(Panel_Msg, clBtnFace);
 
     BitBtn_Start = new QPushButton(QString::fromLatin1(kStartCaption), m_client);
     BitBtn_Start->setGeometry(96, 336, 121, 41);
     BitBtn_Start->setFont(stationFont("Impact", 19, false));
-    QPalette teal = BitBtn_Start->palette();
-    teal.setColor(QPalette::ButtonText, colorFromTColor(clTeal));
-    BitBtn_Start->setPalette(teal);
+    setTextColor(BitBtn_Start, clTeal);
     BitBtn_Start->setEnabled(false);
     connect(BitBtn_Start, &QPushButton::clicked, this, &TForm_Child::BitBtn_StartClick);
 
@@ -154,7 +144,7 @@ void TForm_Child::applySetGauge(int value)
 
 void TForm_Child::applyShowVerdict(const QString &text, int sign)
 {
-    fillWith(Panel_Msg, sign > 0 ? clLime : sign < 0 ? clRed : clBtnFace);
+    fillBackground(Panel_Msg, sign > 0 ? clLime : sign < 0 ? clRed : clBtnFace);
     Panel_Msg->setText(text);
 }
 

@@ -1,4 +1,4 @@
-#include "app/DialogLook.h"
+#include "widgets/FormLook.h"
 
 #include <QPalette>
 #include <QWidget>
@@ -23,4 +23,5 @@ void fillBackground(QWidget *widget, TColor color)
 void setTextColor(QWidget *widget, TColor color)
 {
     setRoleColor(widget, QPalette::WindowText, color);
+    setRoleColor(widget, QPalette::ButtonText, color);
 }
