@@ -4,6 +4,7 @@
 # seeds are copied, so new inputs never land in the source tree.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+tools/deps.sh
 seconds=${FUZZ_SECONDS:-60}
 
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRISK_FUZZ=ON >/dev/null
