@@ -5,6 +5,7 @@
 #include "emuhandset/ConnectWait.h"
 #include "emuhandset/DevResult.h"
 #include "emuhandset/DeviceTable.h"
+#include "emuhandset/FolderListing.h"
 
 #include <cstring>
 #include <string>
@@ -134,7 +135,7 @@ int32_t findFirst(Device &device, int32_t handle, const char *folder, const char
     if (int32_t result = device.root.resolveFolder(folder, real); result != DevOk)
         return result;
     auto search = std::make_shared<FolderSearch>();
-    if (!FolderSearch::snapshot(real, pattern, search->names))
+    if (!listFiles(real, pattern, search->names))
         return DevIoError;
     // The system-file pass deletes after closing its search, so the folder
     // outlives the search.

@@ -3,7 +3,6 @@
 #include "emuhandset/DevResult.h"
 
 #include <algorithm>
-#include <cctype>
 #include <optional>
 #include <string>
 #include <vector>
@@ -29,7 +28,7 @@ std::vector<std::string_view> splitPath(std::string_view text)
 
 bool isDrive(std::string_view part)
 {
-    return part.size() == 2 && std::isalpha(static_cast<unsigned char>(part[0])) && part[1] == ':';
+    return part.size() == 2 && lowerAscii(part[0]) >= 'a' && lowerAscii(part[0]) <= 'z' && part[1] == ':';
 }
 
 // The one entry of folder whose name is `name` exactly or, failing that, the
@@ -53,22 +52,25 @@ std::optional<fs::path> matchEntry(const fs::path &folder, std::string_view name
 
 } // namespace
 
+bool namesDrive(std::string_view handsetPath)
+{
+    const auto parts = splitPath(handsetPath);
+    return !parts.empty() && isDrive(parts.front());
+}
+
 bool equalsIgnoringCase(std::string_view a, std::string_view b)
 {
     return a.size() == b.size()
-        && std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
-               return std::tolower(x) == std::tolower(y);
-           });
+        && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return lowerAscii(x) == lowerAscii(y); });
 }
 
 int32_t HandsetRoot::resolveFolder(const char *handsetPath, fs::path &out) const
 {
     if (!handsetPath)
         return DevBadArgument;
-    const auto parts = splitPath(handsetPath);
-    // Without a drive the path is a host path, never a handset one.
-    if (parts.empty() || !isDrive(parts.front()))
+    if (!namesDrive(handsetPath))
         return DevOutside;
+    const auto parts = splitPath(handsetPath);
 
     fs::path at = m_root;
     if (int32_t r = step(at, parts.front().substr(0, 1)); r != DevOk)

@@ -35,7 +35,17 @@ private:
     std::filesystem::path m_root;
 };
 
-// ASCII letters compared without regard to case; every other byte exactly.
+// Whether a handset path starts with a drive such as "X:". A path without
+// one is a host path, and every handset refuses it.
+bool namesDrive(std::string_view handsetPath);
+
+// ASCII letters compared without regard to case; every other byte exactly,
+// whatever locale the program that loaded us has set.
 bool equalsIgnoringCase(std::string_view a, std::string_view b);
+
+constexpr char lowerAscii(char c)
+{
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 } // namespace emuhandset

@@ -17,7 +17,10 @@ FolderRun searchFolder(const HandsetFolder &handset, const std::string &folder)
     const auto real = handset.resolve(folder, run.problem);
     if (!real)
         return run;
-    for (const std::string &name : HandsetFolder::files(*real))
+    const auto names = HandsetFolder::files(*real, run.problem);
+    if (!names)
+        return run;
+    for (const std::string &name : *names)
         run.files.push_back({name.substr(0, kNameBuffer - 1), FileVerdict::Untouched, 0, {},
                              name.size() >= kNameBuffer});
     run.noFile = run.files.empty();

@@ -1,29 +1,32 @@
 #pragma once
 
+#include "emuhandset/HandsetRoot.h"
+
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
-// An emulated handset as the shipped device-mode library keeps it: a folder
-// whose one-letter sub-folders are the drives, so X:\sys is <root>/X/sys.
+// An emulated handset as the shipped device-mode library keeps it, read with
+// the library's own path rules and listing, so that the dry run finds exactly
+// the folders and files a station would. This only turns the library's
+// refusals into the report's problem texts.
 class HandsetFolder
 {
 public:
-    explicit HandsetFolder(std::filesystem::path root);
+    explicit HandsetFolder(const std::filesystem::path &root);
 
-    // The host folder a handset path names: "\" and "/" both separate,
-    // components match without regard to letter case (an exact match first),
-    // "." stays, and a path without a drive, with "..", or reaching outside the
-    // root through a link is refused. On failure `problem` says why.
+    // The host folder a handset path names, or nothing with `problem` saying
+    // why the library would refuse it.
     std::optional<std::filesystem::path> resolve(const std::string &handsetPath,
                                                  std::string &problem) const;
 
-    // The regular files of a folder, in byte order, as a search lists them.
-    static std::vector<std::string> files(const std::filesystem::path &folder);
+    // The regular files of a folder, in byte order, as a search lists them;
+    // nothing, with `problem` set, when the folder cannot be read, for then
+    // the search fails on a station too.
+    static std::optional<std::vector<std::string>> files(const std::filesystem::path &folder,
+                                                         std::string &problem);
 
 private:
-    bool contains(const std::filesystem::path &path) const;
-
-    std::filesystem::path m_root;
+    emuhandset::HandsetRoot m_root;
 };

@@ -84,6 +84,23 @@ TEST(DryRun, handsetPathsNeverLeaveTheHandsetFolder)
     }
     EXPECT_FALSE(handset.resolve("X:\\link", problem));
     EXPECT_EQ(problem, "the path leaves the handset folder");
+
+    // Each refusal says why; a link out of the handset is refused before
+    // anyone asks what lies at its end.
+    fs::create_symlink(fs::path(f.handset()) / "../outside/b", fs::path(f.handset()) / "X/sys/b");
+    const struct {
+        const char *path;
+        const char *problem;
+    } cases[] = {
+        {"sys\\a", "not a handset path: it names no drive such as X:"},
+        {"X:\\sys\\a", "no such folder on the handset"},
+        {"X:\\nothere", "no such folder on the handset"},
+        {"X:\\sys\\b", "the path leaves the handset folder"},
+    };
+    for (const auto &c : cases) {
+        EXPECT_FALSE(handset.resolve(c.path, problem)) << c.path;
+        EXPECT_EQ(problem, c.problem) << c.path;
+    }
 }
 
 TEST(DryRun, aNameLongerThanTheNameBufferIsFlagged)

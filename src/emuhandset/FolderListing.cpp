@@ -1,7 +1,8 @@
-#include "emuhandset/FolderSearch.h"
+#include "emuhandset/FolderListing.h"
+
+#include "emuhandset/HandsetRoot.h"
 
 #include <algorithm>
-#include <cctype>
 
 namespace fs = std::filesystem;
 
@@ -18,10 +19,7 @@ bool matchesPattern(std::string_view pattern, std::string_view name)
         if (p < pattern.size() && pattern[p] == '*') {
             starP = p++;
             starN = n;
-        } else if (p < pattern.size()
-                   && (pattern[p] == '?'
-                       || std::tolower(static_cast<unsigned char>(pattern[p]))
-                           == std::tolower(static_cast<unsigned char>(name[n])))) {
+        } else if (p < pattern.size() && (pattern[p] == '?' || lowerAscii(pattern[p]) == lowerAscii(name[n]))) {
             ++p;
             ++n;
         } else if (starP != std::string_view::npos) {
@@ -36,7 +34,7 @@ bool matchesPattern(std::string_view pattern, std::string_view name)
     return p == pattern.size();
 }
 
-bool FolderSearch::snapshot(const fs::path &folder, std::string_view pattern, std::vector<std::string> &names)
+bool listFiles(const fs::path &folder, std::string_view pattern, std::vector<std::string> &names)
 {
     names.clear();
     std::error_code ec;
