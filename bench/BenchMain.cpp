@@ -84,13 +84,18 @@ void printTable(const JobFigures &jobs, const GaugeFigures &gauge, const std::op
         "one per change", verdict(jobs.paintsPerJob == jobs.percentChangesPerJob));
     if (startup) {
         row("5a. start to first show, tool / minimal Qt window",
-            format("%.2f (%.0f ms against %.0f ms)", startup->showRatio(), startup->toolMs, startup->minimalMs)
+            format("%.2f (%.0f ms against %.0f ms)", startup->showRatio(), startup->tool.ms, startup->minimal.ms)
                 + ", median of " + std::to_string(startup->runs),
             "<= 1.5", verdict(startup->showRatio() <= 1.5));
         row("5b. resident memory once idle, tool / minimal",
-            format("%.2f (%.1f MiB against %.1f MiB)", startup->memoryRatio(), startup->toolMiB,
-                   startup->minimalMiB),
+            format("%.2f (%.1f MiB against %.1f MiB)", startup->memoryRatio(), startup->tool.MiB,
+                   startup->minimal.MiB),
             "<= 1.3", verdict(startup->memoryRatio() <= 1.3));
+        const StartupFigures::Program &text = startup->minimalText;
+        row("5c. for reference, tool / minimal window with one line of text",
+            format("start %.2f (%.0f ms), ", startup->tool.ms / text.ms, text.ms)
+                + format("memory %.2f (%.1f MiB)", startup->tool.MiB / text.MiB, text.MiB),
+            "-", "-");
     } else {
         row("5. start-up", "not measured (no --display)", "-", "-");
     }

@@ -9,6 +9,23 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Spared by the remain token, or never selected.
+constexpr int kKeptNames = 8;
+constexpr int kOtherNames = 2;
+
+fs::path handsetRoot(const fs::path &station, int port)
+{
+    return station / "handsets" / ("COM" + std::to_string(port));
+}
+
+int filesIn(const fs::path &folder)
+{
+    int count = 0;
+    for (const auto &entry : fs::directory_iterator(folder))
+        count += entry.is_regular_file() ? 1 : 0;
+    return count;
+}
+
 void touch(const fs::path &file)
 {
     if (fs::exists(file))
@@ -43,7 +60,7 @@ Scheme benchScheme(bool customPass)
 
 void fillHandset(const fs::path &station, int port, int selected, int custom)
 {
-    const fs::path root = station / "handsets" / ("COM" + std::to_string(port));
+    const fs::path root = handsetRoot(station, port);
     const fs::path sys = root / "C" / "sys";
     const fs::path customFolder = root / "D" / "custom";
     fs::create_directories(sys);
@@ -51,7 +68,7 @@ void fillHandset(const fs::path &station, int port, int selected, int custom)
     if (!fs::exists(root / "handset.ini"))
         std::ofstream(root / "handset.ini") << "[drill]\nconnect_ms=0\n";
     // Names a real system folder holds beside the logs: spared or never selected.
-    for (int i = 0; i < 8; ++i)
+    for (int i = 0; i < kKeptNames; ++i)
         touch(sys / numbered("keep_log_%02d.txt", i));
     touch(sys / "settings.db");
     touch(sys / "contacts.db");
@@ -61,11 +78,8 @@ void fillHandset(const fs::path &station, int port, int selected, int custom)
         touch(customFolder / numbered("IMG_%05d.jpg", i));
 }
 
-int filesLeft(const fs::path &station, int port, const char *drivePath)
+bool handsetCleared(const fs::path &station, int port)
 {
-    int count = 0;
-    const fs::path folder = station / "handsets" / ("COM" + std::to_string(port)) / drivePath;
-    for (const auto &entry : fs::directory_iterator(folder))
-        count += entry.is_regular_file() ? 1 : 0;
-    return count;
+    const fs::path root = handsetRoot(station, port);
+    return filesIn(root / "C" / "sys") == kKeptNames + kOtherNames && filesIn(root / "D" / "custom") == 0;
 }

@@ -14,5 +14,6 @@ Scheme benchScheme(bool customPass);
 // Only missing files are written, so refilling after a job is cheap.
 void fillHandset(const std::filesystem::path &station, int port, int selected, int custom);
 
-// Regular files left in a handset folder, drill file excluded.
-int filesLeft(const std::filesystem::path &station, int port, const char *drivePath);
+// Whether a job on the bench scheme cleared the handset: the system folder
+// holds only the names the scheme leaves, and the custom folder is empty.
+bool handsetCleared(const std::filesystem::path &station, int port);

@@ -19,9 +19,6 @@
 
 namespace {
 
-// The system folder keeps its spared and unselected names: 8 + 2.
-constexpr int kSysFilesKept = 10;
-
 class JobRunner
 {
 public:
@@ -39,11 +36,8 @@ public:
             fillHandset(m_station.folder(), BenchStation::comPort(f), selected, custom);
         const double seconds = m_station.runJobs(fixtures);
         for (int f : fixtures) {
-            const int port = BenchStation::comPort(f);
-            const bool ok = m_station.verdict(f) == QLatin1String("OK")
-                && filesLeft(m_station.folder(), port, "C/sys") == kSysFilesKept
-                && filesLeft(m_station.folder(), port, "D/custom") == 0;
-            if (!ok) {
+            if (m_station.verdict(f) != QLatin1String("OK")
+                || !handsetCleared(m_station.folder(), BenchStation::comPort(f))) {
                 std::fprintf(stderr, "fixture %d: a job did not clear its handset (verdict \"%s\")\n", f + 1,
                              qPrintable(m_station.verdict(f)));
                 m_figures.allOk = false;

@@ -23,7 +23,6 @@ namespace {
 // Small handsets: the soak is about many jobs, not long ones; both passes run.
 constexpr int kSelected = 3;
 constexpr int kCustom = 12;
-constexpr int kSysFilesKept = 10;
 
 struct Holdings
 {
@@ -85,11 +84,7 @@ int main(int argc, char **argv)
             station.runJobs({0, 1});
             for (int f = 0; f < 2; ++f) {
                 ok[f] += station.verdict(f) == QLatin1String("OK") ? 1 : 0;
-                const int port = BenchStation::comPort(f);
-                cleared[f] += filesLeft(station.folder(), port, "C/sys") == kSysFilesKept
-                        && filesLeft(station.folder(), port, "D/custom") == 0
-                    ? 1
-                    : 0;
+                cleared[f] += handsetCleared(station.folder(), BenchStation::comPort(f)) ? 1 : 0;
             }
             // The first round loads what every later one reuses (fonts,
             // thread stacks, the library's tables): growth counts from here.

@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <stdexcept>
 #include <vector>
 
@@ -33,27 +34,33 @@ StartupFigures measureStartup(const std::string &display, const std::string &bin
     const std::filesystem::path folder = dir.path().toStdString();
     writeStationFolder(folder);
     StartupProbe probe(display);
-    const std::string tool = binDir + "/brisklon2";
     const std::string minimal = binDir + "/bench_minimal_window";
-    // One start of each first, so neither is measured with a cold file cache.
-    probe.launch(tool, folder, 0);
-    probe.launch(minimal, folder, 0);
+    const struct
+    {
+        std::string program;
+        std::string argument;
+        StartupFigures::Program StartupFigures::*figure;
+    } programs[] = {
+        {binDir + "/brisklon2", "", &StartupFigures::tool},
+        {minimal, "", &StartupFigures::minimal},
+        {minimal, "--text", &StartupFigures::minimalText},
+    };
+    // One start of each first, so none is measured with a cold file cache.
+    for (const auto &p : programs)
+        probe.launch(p.program, p.argument, folder, 0);
 
-    std::vector<double> toolMs, minimalMs, toolMiB, minimalMiB;
+    std::vector<double> ms[3], MiB[3];
     for (int r = 0; r < runs; ++r) {
         std::fprintf(stderr, "  start-up: run %d of %d\n", r + 1, runs);
-        const StartupProbe::Launch t = probe.launch(tool, folder, idleMs);
-        const StartupProbe::Launch m = probe.launch(minimal, folder, idleMs);
-        toolMs.push_back(t.msToShow);
-        minimalMs.push_back(m.msToShow);
-        toolMiB.push_back(t.residentKiB / 1024.0);
-        minimalMiB.push_back(m.residentKiB / 1024.0);
+        for (size_t i = 0; i < std::size(programs); ++i) {
+            const StartupProbe::Launch launch = probe.launch(programs[i].program, programs[i].argument, folder, idleMs);
+            ms[i].push_back(launch.msToShow);
+            MiB[i].push_back(launch.residentKiB / 1024.0);
+        }
     }
     StartupFigures figures;
     figures.runs = runs;
-    figures.toolMs = median(toolMs);
-    figures.minimalMs = median(minimalMs);
-    figures.toolMiB = median(toolMiB);
-    figures.minimalMiB = median(minimalMiB);
+    for (size_t i = 0; i < std::size(programs); ++i)
+        figures.*programs[i].figure = StartupFigures::Program{median(ms[i]), median(MiB[i])};
     return figures;
 }

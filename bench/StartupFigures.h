@@ -3,16 +3,21 @@
 #include <string>
 
 // Figure 5: the tool against a minimal Qt Widgets program showing one empty
-// window of the same size, both started on the same X display in turns.
+// window of the same size, all started on the same X display in turns; for
+// reference the same window with one line of text as well.
 struct StartupFigures
 {
+    struct Program
+    {
+        double ms = 0; // median, process start to first show
+        double MiB = 0; // median resident memory once idle
+    };
     int runs = 0;
-    double toolMs = 0; // median, process start to first show
-    double minimalMs = 0;
-    double toolMiB = 0; // median resident memory once idle
-    double minimalMiB = 0;
-    double showRatio() const { return toolMs / minimalMs; }
-    double memoryRatio() const { return toolMiB / minimalMiB; }
+    Program tool;
+    Program minimal;
+    Program minimalText;
+    double showRatio() const { return tool.ms / minimal.ms; }
+    double memoryRatio() const { return tool.MiB / minimal.MiB; }
 };
 
 // `binDir` holds brisklon2 and bench_minimal_window.

@@ -78,7 +78,8 @@ bool StartupProbe::mappedBy(unsigned long window, int pid)
     return ours;
 }
 
-StartupProbe::Launch StartupProbe::launch(const std::string &program, const std::filesystem::path &folder, int idleMs)
+StartupProbe::Launch StartupProbe::launch(const std::string &program, const std::string &argument,
+                                          const std::filesystem::path &folder, int idleMs)
 {
     // Everything the child needs is made before the fork: it only changes
     // folder, silences its output and executes.
@@ -87,7 +88,8 @@ StartupProbe::Launch StartupProbe::launch(const std::string &program, const std:
     for (const std::string &e : env)
         envp.push_back(const_cast<char *>(e.c_str()));
     envp.push_back(nullptr);
-    char *argv[] = {const_cast<char *>(program.c_str()), nullptr};
+    char *argv[] = {const_cast<char *>(program.c_str()), argument.empty() ? nullptr : const_cast<char *>(argument.c_str()),
+                    nullptr};
     const std::string dir = folder.string();
     const int devNull = open("/dev/null", O_WRONLY | O_CLOEXEC);
 

@@ -20,9 +20,10 @@ public:
     StartupProbe(const StartupProbe &) = delete;
     StartupProbe &operator=(const StartupProbe &) = delete;
 
-    // Runs `program` in `folder`, waits for its window (throws after 20 s),
-    // lets it idle for idleMs, then ends it.
-    Launch launch(const std::string &program, const std::filesystem::path &folder, int idleMs);
+    // Runs `program` (with `argument`, when not empty) in `folder`, waits for
+    // its window (throws after 20 s), lets it idle for idleMs, then ends it.
+    Launch launch(const std::string &program, const std::string &argument, const std::filesystem::path &folder,
+                  int idleMs);
 
 private:
     bool mappedBy(unsigned long window, int pid);
