@@ -95,7 +95,7 @@ void TForm_ComCfg::FormShow()
         for (const std::string &port : ports)
             combos[i]->addItem(QString::fromLocal8Bit(port));
         checks[i]->setChecked(rows[i].enabled);
-        combos[i]->setEditText(QString::number(rows[i].comPort));
+        combos[i]->setEditText(QString::number(rows[i].comPort.load()));
     }
 }
 

@@ -216,7 +216,7 @@ void TForm_Main::BitBtn_SelectClick()
                 continue;
             TForm_Child *station = stationWindow(i);
             station->BitBtn_Start->setEnabled(true);
-            station->Label_Comport->setText(QStringLiteral("COM: %1").arg(rows[i].comPort));
+            station->Label_Comport->setText(QStringLiteral("COM: %1").arg(rows[i].comPort.load()));
             station->Label_Comport->adjustSize();
         }
         setting1->setEnabled(true);

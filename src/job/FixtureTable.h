@@ -12,7 +12,9 @@ struct FixtureRow
     StationDisplay *station = nullptr;
     int32_t deviceHandle = 0;
     bool enabled = false;
-    int32_t comPort = 0;
+    // Set at Select and by the COM dialog's OK on the UI thread, which a job
+    // may be starting to read at that moment.
+    std::atomic<int32_t> comPort{0};
     // Written by the Start button (1552) and by the job (0); the library reads
     // it through its address while it connects, so every access is atomic.
     std::atomic<int32_t> stopFlag{0};
