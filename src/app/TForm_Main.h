@@ -29,7 +29,6 @@ public:
     // False when cfg.ini named no scheme: the error box has been shown and
     // the application is to end once the window has been shown.
     bool schemeListRead() const { return m_schemeListRead; }
-    const SchemeList &schemeList() const { return m_schemeList; }
 
     QStatusBar *StatusBar1;
     QMenu *config1;
