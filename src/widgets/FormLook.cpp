@@ -3,12 +3,21 @@
 #include <QPalette>
 #include <QWidget>
 
+#include <initializer_list>
+
 namespace {
 
-void setRoleColor(QWidget *widget, QPalette::ColorRole role, TColor color)
+// Colours the role for the enabled states only (focused window or not): the
+// Disabled group keeps the platform's greyed colour, so a disabled control
+// reads as disabled at a glance.
+void setRoleColor(QWidget *widget, std::initializer_list<QPalette::ColorRole> roles, TColor color)
 {
     QPalette palette = widget->palette();
-    palette.setColor(role, colorFromTColor(color));
+    const QColor value = colorFromTColor(color);
+    for (const QPalette::ColorRole role : roles) {
+        palette.setColor(QPalette::Active, role, value);
+        palette.setColor(QPalette::Inactive, role, value);
+    }
     widget->setPalette(palette);
 }
 
@@ -16,12 +25,14 @@ void setRoleColor(QWidget *widget, QPalette::ColorRole role, TColor color)
 
 void fillBackground(QWidget *widget, TColor color)
 {
-    setRoleColor(widget, QPalette::Window, color);
+    // A panel filled in every state: a disabled panel keeps the design's colour.
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, colorFromTColor(color));
+    widget->setPalette(palette);
     widget->setAutoFillBackground(true);
 }
 
 void setTextColor(QWidget *widget, TColor color)
 {
-    setRoleColor(widget, QPalette::WindowText, color);
-    setRoleColor(widget, QPalette::ButtonText, color);
+    setRoleColor(widget, {QPalette::WindowText, QPalette::ButtonText}, color);
 }
