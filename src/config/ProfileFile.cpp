@@ -15,9 +15,14 @@ std::string ProfileFile::readString(const std::string &section, const std::strin
                                     const std::string &defaultValue)
 {
     const std::optional<std::string> value = findValue(section, key);
-    if (!value)
-        return defaultValue.substr(0, kMaxValueLength);
-    return value->substr(0, kMaxValueLength);
+    return valueAsRead(value ? *value : defaultValue);
+}
+
+std::string ProfileFile::valueAsRead(std::string_view value)
+{
+    // The platform's reader hands back a C string: a NUL ends the value there.
+    value = value.substr(0, value.find('\0'));
+    return std::string(value.substr(0, kMaxValueLength));
 }
 
 int32_t ProfileFile::readInt(const std::string &section, const std::string &key, int32_t defaultValue)

@@ -1,5 +1,6 @@
 #include "config/ProfileText.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <vector>
 
@@ -28,14 +29,23 @@ char lowerAscii(char c)
     return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
+// The length of the line end at `at`: 2 for CRLF, 1 for a lone LF or CR, 0 at
+// the end of the text.
+size_t lineEndLength(std::string_view text, size_t at)
+{
+    if (at >= text.size())
+        return 0;
+    return text.substr(at, 2) == "\r\n" ? 2 : 1;
+}
+
 ProfileLine scanLine(std::string_view text, size_t begin)
 {
     ProfileLine line;
     line.begin = begin;
-    const size_t newline = text.find('\n', begin);
-    const size_t end = newline == std::string_view::npos ? text.size() : newline;
-    line.next = newline == std::string_view::npos ? text.size() : newline + 1;
-    line.contentEnd = (end > begin && text[end - 1] == '\r') ? end - 1 : end;
+    // A line ends at LF, CRLF or a lone CR, as it does for the platform's reader.
+    const size_t end = std::min(text.find_first_of("\r\n", begin), text.size());
+    line.contentEnd = end;
+    line.next = end + lineEndLength(text, end);
 
     const std::string_view content = text.substr(begin, line.contentEnd - begin);
     const std::string_view trimmed = trimBlanks(content);
@@ -112,13 +122,14 @@ const ProfileLine *findKey(const std::vector<ProfileLine> &lines, const SectionS
     return nullptr;
 }
 
-// A Windows-written file keeps CRLF; new lines follow the file's first line end.
+// A Windows-written file keeps CRLF, an old one CR; new lines follow the
+// file's first line end, LF when it has none.
 std::string_view lineEndOf(std::string_view text)
 {
-    const size_t newline = text.find('\n');
-    if (newline != std::string_view::npos && newline > 0 && text[newline - 1] == '\r')
-        return "\r\n";
-    return "\n";
+    const size_t end = text.find_first_of("\r\n");
+    if (end == std::string_view::npos)
+        return "\n";
+    return text.substr(end, lineEndLength(text, end));
 }
 
 void checkWritable(std::string_view section, std::string_view key, std::string_view value)
@@ -196,7 +207,7 @@ std::string profileWithValue(std::string_view text, std::string_view section,
     if (!span.found) {
         out.assign(text);
         if (!out.empty()) {
-            if (out.back() != '\n')
+            if (out.back() != '\n' && out.back() != '\r')
                 out += eol;
             out += eol;
         }
@@ -218,9 +229,8 @@ std::string profileWithValue(std::string_view text, std::string_view section,
             last = i;
     }
     const ProfileLine &after = lines[last];
-    const bool hasLineEnd = after.next > 0 && text[after.next - 1] == '\n';
     out.assign(text.substr(0, after.next));
-    if (!hasLineEnd)
+    if (after.next == after.contentEnd) // the last line of the file, without a line end
         out += eol;
     out += keyLine;
     out += eol;

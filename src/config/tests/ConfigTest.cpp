@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <sys/stat.h>
 
 namespace {
@@ -78,6 +80,26 @@ TEST(Config, theWorkedExampleLoadsAsTheJobUsesIt)
     EXPECT_EQ(listOf(b.delSysFPrefix), Names{"tmp"});
     EXPECT_EQ(listOf(b.remainSysF), Names{});
     EXPECT_FALSE(b.delCustomF);
+}
+
+TEST(Config, aFileWithLoneCrLineEndsLoadsAndKeepsThem)
+{
+    std::string cr = kWorkedExample;
+    std::replace(cr.begin(), cr.end(), '\n', '\r');
+    TempCfg cfg(cr);
+    ProfileFile file(cfg.path());
+    SchemeList list;
+    ASSERT_TRUE(ReadSchemeList(file, list));
+    EXPECT_EQ(list.names, (Names{"SchemeA", "SchemeB"}));
+    EXPECT_EQ(ReadFixtureSettings(file).comPort[1], 4);
+    Scheme a;
+    EXPECT_EQ(ReadScheme(file, "SchemeA", a), "X:\\user1,X:\\user2");
+    EXPECT_EQ(listOf(a.remainSysF), (Names{"keep"}));
+    EXPECT_TRUE(a.delCustomF);
+
+    WriteSelectedIndex(file, 1);
+    cr.replace(cr.find("Selected=0"), 10, "Selected=1");
+    EXPECT_EQ(cfg.read(), cr);
 }
 
 TEST(Config, schemeListEdgeCases)

@@ -59,6 +59,17 @@ TEST(ProfileFile, valuesAreReadUpTo2047Characters)
     EXPECT_EQ(file.findValue("s", "k"), longValue);
 }
 
+TEST(ProfileFile, aReadEndsAValueAtItsFirstNulByte)
+{
+    using namespace std::string_literals;
+    TempCfg cfg("[s]\r\nSysFPath=C:\\system\0\\..\\..\\x\r\nn=12\0 34\r\nq=\"a\0b\"\r\n"s);
+    ProfileFile file(cfg.path());
+    EXPECT_EQ(file.readString("s", "SysFPath", ""), "C:\\system");
+    EXPECT_EQ(file.findValue("s", "SysFPath"), "C:\\system\0\\..\\..\\x"s);
+    EXPECT_EQ(file.readInt("s", "n", 0), 12);
+    EXPECT_EQ(file.readString("s", "q", ""), "a");
+}
+
 TEST(ProfileFile, aWriteCreatesAMissingFile)
 {
     TempCfg cfg("", false);

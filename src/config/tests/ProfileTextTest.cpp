@@ -52,6 +52,10 @@ TEST(ProfileRead, followsTheProfileRules)
         {"a line without equals is no key", "[s]\nk\nk=2\n", "s", "k", "2"},
         {"a byte-order mark is skipped", "\xEF\xBB\xBF[s]\nk=1\n", "s", "k", "1"},
         {"CRLF line ends", "[s]\r\nk=1\r\nj=2\r\n", "s", "k", "1"},
+        {"a lone CR ends a line", "[s]\rk=1\rj=2\r", "s", "j", "2"},
+        {"a lone CR ends a section line", "[t]\rk=0\r[s]\rk=1", "s", "k", "1"},
+        {"CR, LF and CRLF in one file", "[s]\nk=1\r\r\nj=2\n", "s", "j", "2"},
+        {"a CR inside a line splits it", "[s]\nk=1\rj=2\n", "s", "k", "1"},
         {"a present empty value", "[s]\nk=\n", "s", "k", ""},
         {"the last line needs no line end", "[s]\nk=1", "s", "k", "1"},
         {"the section with the empty name", "[]\nk=1\n", "", "k", "1"},
@@ -119,4 +123,16 @@ TEST(ProfileWrite, refusesNamesAndValuesThatWouldBreakLines)
     EXPECT_THROW(profileWithValue("", "s", "a=b", "1"), std::invalid_argument);
     EXPECT_THROW(profileWithValue("", "s", " ", "1"), std::invalid_argument);
     EXPECT_THROW(profileWithValue("", "s", ";k", "1"), std::invalid_argument);
+}
+
+TEST(ProfileWrite, aFileWithLoneCrLineEndsKeepsThem)
+{
+    const std::string cr = "; station 3\r[comm]\rSelected=0\rselectlist=A\r\r[f1_setting]\rcom=3";
+    EXPECT_EQ(profileWithValue(cr, "comm", "Selected", "1"),
+              "; station 3\r[comm]\rSelected=1\rselectlist=A\r\r[f1_setting]\rcom=3");
+    EXPECT_EQ(profileWithValue(cr, "comm", "Note", "x"),
+              "; station 3\r[comm]\rSelected=0\rselectlist=A\rNote=x\r\r[f1_setting]\rcom=3");
+    EXPECT_EQ(profileWithValue(cr, "f1_setting", "enable", "1"), cr + "\renable=1\r");
+    EXPECT_EQ(profileWithValue(cr + "\r", "f2_setting", "com", "4"), cr + "\r\r[f2_setting]\rcom=4\r");
+    EXPECT_EQ(profileWithValue(cr, "f2_setting", "com", "4"), cr + "\r\r[f2_setting]\rcom=4\r");
 }
