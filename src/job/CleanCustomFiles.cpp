@@ -13,6 +13,9 @@ bool CleanCustomFiles(TThreadFmt &job)
     const Scheme &scheme = job.scheme();
     // Counted over the whole run, so the gauge gets at most nine steps.
     int entries = 0;
+    // A file that won't go stays on the handset: the pass clears what it can,
+    // then fails, so the handset never leaves the line under an "OK".
+    bool anyStayed = false;
     uint16_t status = 0;
     for (int f = 0; f < listLength(scheme.customFPath); ++f) {
         const std::string &folder = scheme.customFPath[static_cast<size_t>(f)];
@@ -28,13 +31,17 @@ bool CleanCustomFiles(TThreadFmt &job)
             return false;
         const bool walked = walkSearch(job, findHandle, [&](const char *name) {
             ++entries;
-            // An entry that won't go (a sub-folder, say) doesn't stop the pass.
-            api.DevDeleteFile(handle, name, &status);
+            // Named at once, under its folder's line: a close that fails
+            // later still leaves every stayed file of the run in the log.
+            if (api.DevDeleteFile(handle, name, &status) != 0) {
+                anyStayed = true;
+                job.AddLog(stayedFileLine(name));
+            }
             if (entries < 10)
                 job.StepGauge(2);
         });
         if (api.DevFindClose(&findHandle) != 0 || !walked)
             return false;
     }
-    return true;
+    return !anyStayed;
 }

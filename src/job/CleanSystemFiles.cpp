@@ -9,6 +9,8 @@
 
 #include <array>
 #include <cstring>
+#include <set>
+#include <string>
 
 namespace {
 
@@ -18,10 +20,16 @@ static_assert(sizeof(DeletionTable) == 32768);
 
 enum class Search { Failed, Complete, TableFull };
 
+// The names that earlier rounds of this run deleted. A later round that
+// selects one of them again has met a file whose delete answered success and
+// left it: without this the rounds would go on for as long as the library
+// keeps answering so.
+using DeletedNames = std::set<std::string>;
+
 // One search of the system-file path, collecting the selected names. A search
 // that selects more names than the table holds comes back TableFull: the names
 // beyond it are left for the next round.
-Search findSelected(TThreadFmt &job, DeletionTable &table, int &count)
+Search findSelected(TThreadFmt &job, const DeletedNames &deletedBefore, DeletionTable &table, int &count)
 {
     table = {};
     count = 0;
@@ -34,8 +42,12 @@ Search findSelected(TThreadFmt &job, DeletionTable &table, int &count)
                                &findHandle, &status) != 0)
         return Search::Failed;
     bool tableFull = false;
+    std::string stayed;
     const bool walked = walkSearch(job, findHandle, [&](const char *name) {
-        for (int n = selectionCount(name, job.scheme()); n > 0; --n) {
+        const int selected = selectionCount(name, job.scheme());
+        if (selected > 0 && stayed.empty() && deletedBefore.count(name) != 0)
+            stayed = name;
+        for (int n = selected; n > 0; --n) {
             if (count == kTableEntries) {
                 tableFull = true;
                 return;
@@ -46,6 +58,10 @@ Search findSelected(TThreadFmt &job, DeletionTable &table, int &count)
     job.api().DevFindClose(&findHandle);
     if (!walked)
         return Search::Failed;
+    if (!stayed.empty()) {
+        job.AddLog(stayedFileLine(stayed.c_str()));
+        return Search::Failed;
+    }
     job.AddLog("find file ok");
     job.SetGauge(20);
     if (!job.pause(200))
@@ -75,9 +91,10 @@ bool deleteSelected(TThreadFmt &job, const DeletionTable &table, int count)
 bool CleanSystemFiles(TThreadFmt &job)
 {
     DeletionTable table;
+    DeletedNames deleted;
     for (;;) {
         int count = 0;
-        const Search search = findSelected(job, table, count);
+        const Search search = findSelected(job, deleted, table, count);
         if (search == Search::Failed)
             return false;
         if (count == 0)
@@ -87,5 +104,7 @@ bool CleanSystemFiles(TThreadFmt &job)
         if (search == Search::Complete)
             return true;
         // The table was full: search again for the selected names it couldn't hold.
+        for (int i = 0; i < count; ++i)
+            deleted.emplace(table[static_cast<size_t>(i)].data());
     }
 }

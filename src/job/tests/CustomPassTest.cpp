@@ -26,8 +26,6 @@ TEST_F(CustomPassTest, anEmptyFolderIsSkippedButStillLogged)
     scheme.customFPath = {"/c1", "/c2", "/c3"};
     device.folders["/c2"] = {"u1", "u2"};
     device.folders["/c3"] = {"v1"};
-    // A delete that fails leaves its file and the pass goes on.
-    device.deleteResultAt[1] = 6;
 
     runJob();
 
@@ -37,6 +35,48 @@ TEST_F(CustomPassTest, anEmptyFolderIsSkippedButStillLogged)
     EXPECT_EQ(device.count("DevFindClose"), 3); // the system search and two custom ones
     EXPECT_EQ(display.verdict(), "OK");
     EXPECT_EQ(pacer.pauses(), (std::vector<int>{200}));
+}
+
+TEST_F(CustomPassTest, aFileThatWontGoIsNamedAndFailsThePassOnceTheRestIsCleared)
+{
+    scheme.customFPath = {"/c1", "/c2", "/c3"};
+    // The name's bytes as the library gives them: the log carries them as they are.
+    const std::string stuck = "photo\xE9.jpg";
+    device.folders["/c1"] = {"u1", stuck, "u3"};
+    device.folders["/c3"] = {"v1", "v2"};
+    device.deleteResultAt[2] = 6;
+    device.deleteResultAt[4] = 5;
+
+    runJob();
+
+    EXPECT_EQ(customLog(), (Lines{"--->Delete File[/c1]", "--->delete file fail[" + stuck + "]",
+                                  "--->Delete File[/c2]", "--->Delete File[/c3]", "--->delete file fail[v1]",
+                                  "Operation Fail"}));
+    EXPECT_EQ(device.deleted(), (Lines{"u1", stuck, "u3", "v1", "v2"}));
+    EXPECT_EQ(device.folders["/c1"], (Lines{stuck}));
+    EXPECT_EQ(device.folders["/c3"], (Lines{"v1"}));
+    EXPECT_EQ(display.verdict(), "FAIL");
+    // Every entry still has its gauge step.
+    EXPECT_EQ(display.gaugeHistory(), (std::vector<int>{0, 0, 5, 10, 20, 90, 10, 12, 14, 16, 18, 20, 100}));
+    EXPECT_EQ(device.count("DevFindClose"), 3);
+    EXPECT_EQ(device.count("DevDisconnect"), 1);
+    EXPECT_EQ(device.calls().back(), "DevDisconnect(7)");
+}
+
+TEST_F(CustomPassTest, aFailingCloseAfterAFailedDeleteKeepsTheStayedFileInTheLog)
+{
+    scheme.customFPath = {"/c1", "/c2"};
+    device.folders["/c1"] = {"u1", "u2"};
+    device.folders["/c2"] = {"v1"};
+    device.deleteResultAt[1] = 6;
+    device.closeResultAt[2] = 4;
+
+    runJob();
+
+    EXPECT_EQ(customLog(), (Lines{"--->Delete File[/c1]", "--->delete file fail[u1]", "Operation Fail"}));
+    EXPECT_EQ(device.folders["/c1"], (Lines{"u1"}));
+    EXPECT_EQ(device.folders["/c2"], (Lines{"v1"}));
+    EXPECT_EQ(display.verdict(), "FAIL");
 }
 
 TEST_F(CustomPassTest, aFolderThatCannotBeSearchedOrClosedFailsThePass)

@@ -30,10 +30,17 @@ public:
     // Replaces connectResult: runs on the job's thread inside DevConnectMeta.
     std::function<int32_t(int32_t *stopFlag)> onConnect;
     // Results of the n-th DevDeleteFile (from 1); otherwise 0 when the name
-    // was there (and is now gone) and 2 when it wasn't.
+    // was there (and is now gone) and 2 when it wasn't. A scripted nonzero
+    // result leaves the file.
     std::map<int, int32_t> deleteResultAt;
+    // False: a library whose deletes answer as above but never remove a file.
+    bool deletesTakeEffect = true;
     // Results of the n-th DevFindClose (from 1); otherwise 0.
     std::map<int, int32_t> closeResultAt;
+    // Runs on the caller's thread once a call (but DevConnectMeta) has taken
+    // effect, with its record ("DevFindGetName(100,64)"): a test acts there,
+    // in the middle of a job.
+    std::function<void(const std::string &call)> afterCall;
 
     // --- what happened ---
     std::vector<std::string> calls() const; // "DevDeleteFile(7,SYS_a)" and the like
@@ -53,6 +60,9 @@ private:
     FakeDevice *const m_previous;
 
     void record(std::string call);
+    // Records `call`, runs `op` under the lock, then afterCall outside it.
+    template <typename Op>
+    static int32_t serve(std::string call, Op op);
     static int32_t connectMeta(int32_t handle, const ConnectRequest *request, int32_t *stop, void *report);
     static int32_t disconnect(int32_t handle);
     static int32_t findFirst(int32_t handle, const char *folder, const char *pattern, int32_t mode,

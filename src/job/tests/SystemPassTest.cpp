@@ -27,6 +27,18 @@ int occurrences(const Lines &lines, const std::string &line)
     return static_cast<int>(std::count(lines.begin(), lines.end(), line));
 }
 
+// "keep.txt" and `count` names that the prefix "SYS" selects, SYS_0000 on.
+Lines systemFolder(int count)
+{
+    Lines files{"keep.txt"};
+    for (int i = 0; i < count; ++i) {
+        char name[16];
+        std::snprintf(name, sizeof name, "SYS_%04d", i);
+        files.emplace_back(name);
+    }
+    return files;
+}
+
 } // namespace
 
 class SystemPassTest : public JobHarness
@@ -130,13 +142,7 @@ TEST_F(SystemPassTest, aFailingCloseOfTheSystemSearchIsNotConsulted)
 TEST_F(SystemPassTest, moreSelectedNamesThanTheTableHoldsAreDeletedInRounds)
 {
     scheme.delSysFPrefix[0] = "SYS";
-    Lines files{"keep.txt"};
-    for (int i = 0; i < 1030; ++i) {
-        char name[16];
-        std::snprintf(name, sizeof name, "SYS_%04d", i);
-        files.emplace_back(name);
-    }
-    device.folders["/sys"] = files;
+    device.folders["/sys"] = systemFolder(1030);
 
     runJob();
 
@@ -153,4 +159,27 @@ TEST_F(SystemPassTest, moreSelectedNamesThanTheTableHoldsAreDeletedInRounds)
     const std::vector<int> paused = pacer.pauses();
     EXPECT_EQ(std::count(paused.begin(), paused.end(), 200), 3);
     EXPECT_EQ(std::count(paused.begin(), paused.end(), 50), 1030);
+}
+
+TEST_F(SystemPassTest, aRoundThatMeetsAFileAnEarlierRoundDeletedFailsThePass)
+{
+    scheme.delSysFPrefix[0] = "SYS";
+    scheme.customFPath[0] = "/c1";
+    scheme.delCustomF = true;
+    device.folders["/sys"] = systemFolder(1030);
+    device.folders["/c1"] = {"u1"};
+    // Every delete answers success and leaves its file.
+    device.deletesTakeEffect = false;
+
+    runJob();
+
+    EXPECT_EQ(device.count("DevFindFirst"), 2);
+    EXPECT_EQ(device.count("DevFindClose"), 2);
+    EXPECT_EQ(device.deleted().size(), 512u);
+    const Lines log = display.log();
+    EXPECT_EQ(Lines(log.end() - 4, log.end()), (Lines{"--->delete file ok", "--->Find File...",
+                                                      "--->delete file fail[SYS_0000]", "Operation Fail"}));
+    EXPECT_EQ(display.verdict(), "FAIL");
+    EXPECT_EQ(device.count("DevDisconnect"), 1);
+    EXPECT_EQ(device.folders["/c1"], (Lines{"u1"}));
 }
