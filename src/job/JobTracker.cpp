@@ -36,6 +36,17 @@ bool JobTracker::isRunning(int fixtureIndex) const
     return false;
 }
 
+void JobTracker::shutDown()
+{
+    {
+        // Under the lock that add() holds: every job is either in the table
+        // now, and abandoned below, or will be refused.
+        QMutexLocker lock(&m_mutex);
+        m_shutDown.store(true);
+    }
+    abandonAll();
+}
+
 void JobTracker::abandonAll()
 {
     // A job leaves the table before its object can go, so every pointer
@@ -54,15 +65,17 @@ void JobTracker::waitAll()
         loop.exec();
 }
 
-bool JobTracker::add(TThreadFmt *job)
+JobTracker::Added JobTracker::add(TThreadFmt *job)
 {
     QMutexLocker lock(&m_mutex);
+    if (m_shutDown.load())
+        return Added::ShutDown;
     for (const TThreadFmt *other : m_running) {
         if (other->fixtureIndex() == job->fixtureIndex())
-            return false;
+            return Added::FixtureBusy;
     }
     m_running.append(job);
-    return true;
+    return Added::Yes;
 }
 
 void JobTracker::remove(TThreadFmt *job)

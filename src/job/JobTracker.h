@@ -4,6 +4,8 @@
 #include <QMutex>
 #include <QObject>
 
+#include <atomic>
+
 class TThreadFmt;
 
 // The process's running format jobs, from a job's creation until its thread
@@ -21,6 +23,10 @@ public:
     // Every running job gives up: a pending connect through the stop value, a
     // running pass at its next library call or pause.
     void abandonAll();
+    // One way, for the rest of the process: no job is added any more, then
+    // every running job gives up as abandonAll() makes it.
+    void shutDown();
+    bool isShutDown() const { return m_shutDown.load(); }
     // Runs a local event loop (the caller's thread keeps serving its events)
     // until no job runs.
     void waitAll();
@@ -33,10 +39,12 @@ signals:
 private:
     friend class TThreadFmt;
     JobTracker() = default;
-    // False when a job for the same fixture is already running.
-    bool add(TThreadFmt *job);
+    enum class Added { Yes, FixtureBusy, ShutDown };
+    Added add(TThreadFmt *job);
     void remove(TThreadFmt *job);
 
     mutable QMutex m_mutex;
     QList<TThreadFmt *> m_running;
+    // Set under m_mutex, which add() holds; read without it by whoever only asks.
+    std::atomic<bool> m_shutDown{false};
 };

@@ -20,8 +20,15 @@ TThreadFmt::TThreadFmt(int32_t fixtureIndex, const JobEnvironment &environment)
 {
     if (fixtureIndex < 0 || fixtureIndex >= kFixtureCount)
         throw Exception(formatText("There is no fixture %d", static_cast<int>(fixtureIndex)));
-    if (!JobTracker::instance().add(this))
+    switch (JobTracker::instance().add(this)) {
+    case JobTracker::Added::Yes:
+        break;
+    case JobTracker::Added::FixtureBusy:
         throw Exception(formatText("Fixture %d is already working", static_cast<int>(fixtureIndex) + 1));
+    case JobTracker::Added::ShutDown:
+        throw Exception(formatText("The program is closing: fixture %d starts no new job",
+                                   static_cast<int>(fixtureIndex) + 1));
+    }
     connect(this, &QThread::finished, this, &QObject::deleteLater);
 }
 
@@ -49,6 +56,16 @@ void TThreadFmt::abandonAll()
 void TThreadFmt::waitAll()
 {
     JobTracker::instance().waitAll();
+}
+
+void TThreadFmt::shutDown()
+{
+    JobTracker::instance().shutDown();
+}
+
+bool TThreadFmt::isShutDown()
+{
+    return JobTracker::instance().isShutDown();
 }
 
 FixtureRow &TThreadFmt::row() const
@@ -117,7 +134,11 @@ void TThreadFmt::run()
 {
     ResetDisplay();
     SetGauge(0);
-    if (RunFormat(*this)) {
+    // An abandoned job never claims its work done. Asked here, as the last
+    // thing before the verdict, so an abandon anywhere up to it, the
+    // disconnect included, makes the verdict a failure.
+    const bool done = RunFormat(*this) && !abandoned();
+    if (done) {
         ShowVerdict("OK", +1);
         AddLog("Finish Format FAT");
     } else {

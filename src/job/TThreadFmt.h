@@ -20,8 +20,9 @@ class TThreadFmt : public QThread
     Q_OBJECT
 
 public:
-    // Throws Exception when the index is not a fixture's, or when a job for
-    // that fixture is still running (ask isRunning() first).
+    // Throws Exception when the index is not a fixture's, when a job for
+    // that fixture is still running (ask isRunning() first), or once the
+    // program has shut jobs down (ask isShutDown() first).
     explicit TThreadFmt(int32_t fixtureIndex);
     TThreadFmt(int32_t fixtureIndex, const JobEnvironment &environment);
     ~TThreadFmt() override;
@@ -35,6 +36,10 @@ public:
     static void abandonAll();
     // Serves the calling thread's events until no job runs.
     static void waitAll();
+    // The program is closing: from now on no job can be created, for the rest
+    // of the process, and every running job is abandoned as by abandonAll().
+    static void shutDown();
+    static bool isShutDown();
 
     int32_t fixtureIndex() const { return m_fixtureIndex; }
     FixtureRow &row() const;

@@ -5,6 +5,9 @@
 #include <QPointer>
 #include <QSignalSpy>
 
+#include <chrono>
+#include <thread>
+
 void RecordingPacer::pause(int ms, AbandonFlag &)
 {
     int number = 0;
@@ -65,4 +68,16 @@ bool waitDestroyed(QObject *object)
     QPointer<QObject> guard(object);
     QSignalSpy spy(object, &QObject::destroyed);
     return !guard || spy.wait(10000);
+}
+
+int32_t connectUntilStopped(int32_t *stop, std::promise<void> &entered)
+{
+    entered.set_value();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (__atomic_load_n(stop, __ATOMIC_SEQ_CST) != DEV_STOP_VALUE) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return 0;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return -1;
 }

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <future>
 #include <mutex>
 #include <vector>
 
@@ -64,3 +65,7 @@ protected:
 
 // Waits (bounded) until `object` is destroyed.
 bool waitDestroyed(class QObject *object);
+
+// How a library gives up a pending connect: it watches the stop flag. Tells
+// `entered` once it waits; answers -1 for the stop value, 0 after ten seconds.
+int32_t connectUntilStopped(int32_t *stop, std::promise<void> &entered);

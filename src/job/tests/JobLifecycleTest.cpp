@@ -8,6 +8,7 @@
 #include <QSignalSpy>
 #include <QTimer>
 
+#include <algorithm>
 #include <chrono>
 #include <future>
 #include <thread>
@@ -81,6 +82,58 @@ TEST_F(JobLifecycleTest, anAbandonedPassStopsAtItsNextStepAndStillDisconnects)
     EXPECT_EQ(display.captions().back(), "Start");
     EXPECT_EQ(rows[0].stopFlag.load(), DEV_STOP_VALUE);
     EXPECT_FALSE(TThreadFmt::anyRunning());
+}
+
+TEST_F(JobLifecycleTest, aJobAbandonedAnywhereAfterItsConnectClosesUpAndNeverSaysOk)
+{
+    struct Window
+    {
+        const char *behaviour;
+        std::string call; // the library call after which the program ends
+        int occurrence;   // of that call, from 1
+        Lines deleted;
+        int searches; // opened, and each closed once
+    };
+    const std::vector<Window> windows{
+        {"as the system search opens", "DevFindFirst(7,/sys,*.*,1)", 1, {}, 1},
+        {"between two names of the system search", "DevFindGetName(100,64)", 2, {}, 1},
+        {"as the system search moves on", "DevFindNext(100)", 1, {}, 1},
+        {"as a custom search opens", "DevFindFirst(7,/c1,*.*,1)", 1, {"SYS_a", "SYS_b"}, 2},
+        {"between the deletes of a custom folder", "DevDeleteFile(7,u1)", 1, {"SYS_a", "SYS_b", "u1"}, 2},
+        {"as the last custom search closes, the pass done", "DevFindClose(102)", 1,
+         {"SYS_a", "SYS_b", "u1", "u2", "v1"}, 3},
+        {"in the disconnect, both passes done", "DevDisconnect(7)", 1, {"SYS_a", "SYS_b", "u1", "u2", "v1"}, 3},
+    };
+    for (const Window &w : windows) {
+        SCOPED_TRACE(w.behaviour);
+        JobRun run;
+        run.scheme.delSysFPrefix[0] = "SYS";
+        run.scheme.customFPath = {"/c1", "/c2"};
+        run.scheme.delCustomF = true;
+        run.device.folders["/sys"] = {"SYS_a", "keep.txt", "SYS_b"};
+        run.device.folders["/c1"] = {"u1", "u2"};
+        run.device.folders["/c2"] = {"v1"};
+        int seen = 0;
+        run.device.afterCall = [&](const std::string &call) {
+            if (call == w.call && ++seen == w.occurrence)
+                TThreadFmt::abandonAll();
+        };
+        runJob(run);
+
+        ASSERT_EQ(seen, w.occurrence);
+        EXPECT_EQ(run.device.deleted(), w.deleted);
+        EXPECT_EQ(run.device.count("DevFindFirst"), w.searches);
+        EXPECT_EQ(run.device.count("DevFindClose"), w.searches);
+        EXPECT_EQ(run.device.openSearches(), 0);
+        EXPECT_EQ(run.device.count("DevDisconnect"), 1);
+        EXPECT_EQ(run.device.calls().back(), "DevDisconnect(7)");
+        const Lines log = run.display.log();
+        EXPECT_EQ(log.back(), "Operation Fail");
+        EXPECT_EQ(std::count(log.begin(), log.end(), "Finish Format FAT"), 0);
+        EXPECT_EQ(run.display.verdict(), "FAIL");
+        EXPECT_EQ(run.display.gauge(), 100);
+        EXPECT_EQ(run.display.captions().back(), "Start");
+    }
 }
 
 TEST(AbandonFlagTest, aLongPauseWakesAtOnceWhenAbandoned)

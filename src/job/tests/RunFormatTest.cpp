@@ -4,26 +4,8 @@
 
 #include <chrono>
 #include <future>
-#include <thread>
 
 using Lines = std::vector<std::string>;
-
-namespace {
-
-// How a library gives up a pending connect: it watches the stop flag.
-int32_t connectUntilStopped(int32_t *stop, std::promise<void> &entered)
-{
-    entered.set_value();
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (__atomic_load_n(stop, __ATOMIC_SEQ_CST) != DEV_STOP_VALUE) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return 0;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return -1;
-}
-
-} // namespace
 
 class RunFormatTest : public JobHarness
 {
