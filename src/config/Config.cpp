@@ -21,7 +21,8 @@ void fillSlots(std::array<std::string, N> &slots, const std::string &value)
 
 std::string cfgPath(const std::string &directory)
 {
-    return directory + "/cfg.ini";
+    // No directory is no file: never the root folder's cfg.ini.
+    return directory.empty() ? std::string() : directory + "/cfg.ini";
 }
 
 std::string currentDirectory()
@@ -30,7 +31,8 @@ std::string currentDirectory()
     if (!::getcwd(buffer.data(), buffer.size()))
         return std::string();
     buffer.resize(buffer.find('\0'));
-    return buffer;
+    // A folder removed under the process is reported as "(unreachable)..." by some systems.
+    return buffer.front() == '/' ? buffer : std::string();
 }
 
 bool ReadSchemeList(ProfileFile &file, SchemeList &list)

@@ -23,9 +23,11 @@ struct FixtureSettings
     int32_t comPort[2] = {1, 2};
 };
 
-// "<dir>/cfg.ini"
+// "<dir>/cfg.ini"; empty, naming no file, for an empty `directory`, so that an
+// unreadable current directory reads every default and refuses every write.
 std::string cfgPath(const std::string &directory);
-// The current directory as the system reports it now (empty if it cannot).
+// The current directory as the system reports it now; empty when it cannot
+// (the folder was removed under the running tool, or its path is too long).
 std::string currentDirectory();
 
 // Reads Selected, then selectlist. Returns false, leaving `list` with one empty

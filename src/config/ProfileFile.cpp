@@ -44,16 +44,28 @@ bool ProfileFile::hasSection(const std::string &section) const
 void ProfileFile::writeString(const std::string &section, const std::string &key,
                               const std::string &value)
 {
+    // An empty path names no file (the current directory could not be read).
+    const std::string shown = m_path.empty() ? std::string("cfg.ini") : m_path;
+    const auto refused = [&shown] { return Exception(formatText("Unable to write to %s", shown.c_str())); };
+    if (m_path.empty())
+        throw refused();
+    // A write cut short by a kill is put right before the file is read again.
+    ::finishInterruptedWrites(m_path);
     const std::optional<std::string> old = readWholeFile(m_path);
     // A file that exists but cannot be read is not rewritten from nothing.
     if (!old && ::access(m_path.c_str(), F_OK) == 0)
-        throw Exception(formatText("Unable to write to %s", m_path.c_str()));
+        throw refused();
     const std::string content = profileWithValue(old.value_or(std::string()), section, key, value);
-    if (!replaceFileAtomically(m_path, content))
-        throw Exception(formatText("Unable to write to %s", m_path.c_str()));
+    if (!replaceFileContent(m_path, content))
+        throw refused();
 }
 
 void ProfileFile::writeInt(const std::string &section, const std::string &key, int32_t value)
 {
     writeString(section, key, std::to_string(value));
+}
+
+void ProfileFile::finishInterruptedWrites()
+{
+    ::finishInterruptedWrites(m_path);
 }

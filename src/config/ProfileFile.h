@@ -7,7 +7,9 @@
 
 // One opening of a profile (INI) file, read and written by the rules of the
 // station's profile functions. Nothing is cached: every read reads the file as
-// it stands, every write replaces it whole (see replaceFileAtomically).
+// it stands, every write gives it its whole new content (see replaceFileContent).
+// An empty path names no file: every read gives the default, every write is
+// refused with "Unable to write to cfg.ini".
 class ProfileFile
 {
 public:
@@ -35,6 +37,11 @@ public:
     // Throws Exception "Unable to write to <path>" and leaves the file as it was.
     void writeString(const std::string &section, const std::string &key, const std::string &value);
     void writeInt(const std::string &section, const std::string &key, int32_t value);
+
+    // Puts right what writers killed in the middle of a write of this file
+    // left behind (see finishInterruptedWrites); every write does so first.
+    // Start-up calls it before its first read. Never fails.
+    void finishInterruptedWrites();
 
 private:
     std::string m_path;

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <functional>
 
 #include <sys/stat.h>
 
@@ -241,5 +243,43 @@ TEST(Config, aReadOnlyFileReadsButRefusesTheSelectedIndex)
     EXPECT_THROW(WriteSelectedIndex(file, 1), Exception);
     FixtureSettings s;
     EXPECT_THROW(WriteFixtureSettings(file, s), Exception);
+    EXPECT_EQ(cfg.read(), kWorkedExample);
+}
+
+TEST(Config, anUnreadableCurrentDirectoryReadsDefaultsAndRefusesWrites)
+{
+    EXPECT_EQ(cfgPath("/station"), "/station/cfg.ini");
+    EXPECT_EQ(cfgPath(""), "");
+    const bool rootFileBefore = std::filesystem::exists("/cfg.ini");
+    TempCfg cfg(kWorkedExample);
+    const std::string removed = cfg.folder() + "/removed";
+    // The folder is removed under the running tool: in a child, whose current directory it is.
+    EXPECT_EQ(inChild([&] {
+                  if (::mkdir(removed.c_str(), 0755) != 0 || ::chdir(removed.c_str()) != 0
+                      || ::rmdir(removed.c_str()) != 0)
+                      return 2;
+                  if (!currentDirectory().empty())
+                      return 3;
+                  ProfileFile file(cfgPath(currentDirectory()));
+                  file.finishInterruptedWrites();
+                  SchemeList list;
+                  const FixtureSettings settings = ReadFixtureSettings(file);
+                  if (ReadSchemeList(file, list) || list.names != Names{""} || settings.comPort[1] != 2)
+                      return 4;
+                  const auto refused = [](const std::function<void()> &write) {
+                      try {
+                          write();
+                      } catch (const Exception &e) {
+                          return std::string(e.what()) == "Unable to write to cfg.ini";
+                      }
+                      return false;
+                  };
+                  if (!refused([&] { WriteSelectedIndex(file, 1); })
+                      || !refused([&] { WriteFixtureSettings(file, settings); }))
+                      return 5;
+                  return 0;
+              }),
+              0);
+    EXPECT_EQ(std::filesystem::exists("/cfg.ini"), rootFileBefore);
     EXPECT_EQ(cfg.read(), kWorkedExample);
 }
