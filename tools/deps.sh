@@ -6,6 +6,7 @@ packages=(
     qt6-base-dev qt6-base-dev-tools libgl-dev
     libgtest-dev libgmock-dev libbenchmark-dev libjpeg-dev
     xvfb xauth xdotool x11-utils imagemagick fonts-dejavu-core fonts-liberation
+    dpkg-dev file lintian desktop-file-utils appstream man-db python3-xlib
 )
 packages+=("$@")
 missing=()
