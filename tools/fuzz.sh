@@ -1,7 +1,11 @@
 #!/usr/bin/env bash
-# Fuzzes the cfg.ini reader, writer and list splitter for a bounded time under
-# AddressSanitizer, starting from the seeds in src/config/fuzz/corpus. The
-# seeds are copied, so new inputs never land in the source tree.
+# Fuzzes cfg.ini for a bounded time under AddressSanitizer, starting from the
+# seeds in src/config/fuzz/corpus: the text engine (reader, writer, list
+# splitter), then each input as a real file read into the fixture settings,
+# the scheme list and a Scheme, and written through the temporary file and the
+# replace or the rewrite in place. The seeds are copied, so new inputs never
+# land in the source tree; the files go to a folder of the run's own, in memory
+# where the system offers it, removed at its end.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/deps.sh
@@ -11,7 +15,9 @@ CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo 
 cmake --build build-fuzz -j "$(nproc)" --target config_fuzz
 
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+files=$(mktemp -d -p /dev/shm 2>/dev/null || mktemp -d)
+trap 'rm -rf "$work" "$files"' EXIT
+export BRISK_FUZZ_DIR="$files"
 cp -r src/config/fuzz/corpus "$work/corpus"
 mkdir -p "$work/artifacts"
 if ! build-fuzz/bin/config_fuzz -max_total_time="$seconds" -max_len=4096 -timeout=10 \
