@@ -56,7 +56,7 @@ int32_t enterServiceMode(int32_t port, int32_t timeoutMs, const int32_t *stopFla
     }, stopFlag, deadline);
     if (result != DevOk)
         return result;
-    if (!Drill::read(folder / "handset.ini", drill))
+    if (!Drill::read(folder / HandsetRoot::kDrillFileName, drill))
         return DevBadDrillFile;
     if (drill.refuseConnect)
         return DevDrillFault;
@@ -134,9 +134,11 @@ int32_t findFirst(Device &device, int32_t handle, const char *folder, const char
     fs::path real;
     if (int32_t result = device.root.resolveFolder(folder, real); result != DevOk)
         return result;
-    auto search = std::make_shared<FolderSearch>();
-    if (!listFiles(real, pattern, search->names))
+    std::vector<FolderEntry> entries;
+    if (!device.root.readFolder(real, entries))
         return DevIoError;
+    auto search = std::make_shared<FolderSearch>();
+    search->names = filesMatching(entries, pattern);
     // The system-file pass deletes after closing its search, so the folder
     // outlives the search.
     device.searchFolder = real;
@@ -157,7 +159,7 @@ int32_t deleteFile(Device &device, const char *name)
     if (!fragment.empty() && std::string_view(name).find(fragment) != std::string_view::npos)
         return DevDrillFault;
     fs::path file;
-    if (int32_t result = HandsetRoot::resolveFile(device.searchFolder, name, file); result != DevOk)
+    if (int32_t result = device.root.resolveFile(device.searchFolder, name, file); result != DevOk)
         return result;
     std::error_code ec;
     if (!fs::remove(file, ec))

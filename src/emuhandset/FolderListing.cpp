@@ -1,11 +1,5 @@
 #include "emuhandset/FolderListing.h"
 
-#include "emuhandset/HandsetRoot.h"
-
-#include <algorithm>
-
-namespace fs = std::filesystem;
-
 namespace emuhandset {
 
 bool matchesPattern(std::string_view pattern, std::string_view name)
@@ -34,21 +28,14 @@ bool matchesPattern(std::string_view pattern, std::string_view name)
     return p == pattern.size();
 }
 
-bool listFiles(const fs::path &folder, std::string_view pattern, std::vector<std::string> &names)
+std::vector<std::string> filesMatching(const std::vector<FolderEntry> &entries, std::string_view pattern)
 {
-    names.clear();
-    std::error_code ec;
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        std::error_code typeError;
-        if (it->symlink_status(typeError).type() != fs::file_type::regular)
-            continue;
-        std::string name = it->path().filename().string();
-        if (matchesPattern(pattern, name))
-            names.push_back(std::move(name));
+    std::vector<std::string> names;
+    for (const FolderEntry &entry : entries) {
+        if (entry.file && matchesPattern(pattern, entry.name))
+            names.push_back(entry.name);
     }
-    // std::string orders by unsigned byte, which is the order the search promises.
-    std::sort(names.begin(), names.end());
-    return !ec;
+    return names;
 }
 
 } // namespace emuhandset

@@ -1,18 +1,17 @@
 #pragma once
 
-#include <filesystem>
+#include "emuhandset/HandsetRoot.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace emuhandset {
 
-// The regular files of folder (no sub-folders, no links) whose names match a
-// "*" and "?" pattern without regard to case, as bare names in byte order:
-// what a search on the handset lists. False when the folder could not be read
-// to its end; names then holds what was read.
-bool listFiles(const std::filesystem::path &folder, std::string_view pattern,
-               std::vector<std::string> &names);
+// What a search lists of a folder read by HandsetRoot::readFolder: the names
+// of its files that match a "*" and "?" pattern without regard to case, bare
+// and in byte order.
+std::vector<std::string> filesMatching(const std::vector<FolderEntry> &entries, std::string_view pattern);
 
 bool matchesPattern(std::string_view pattern, std::string_view name);
 

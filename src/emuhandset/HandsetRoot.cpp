@@ -31,23 +31,27 @@ bool isDrive(std::string_view part)
     return part.size() == 2 && lowerAscii(part[0]) >= 'a' && lowerAscii(part[0]) <= 'z' && part[1] == ':';
 }
 
-// The one entry of folder whose name is `name` exactly or, failing that, the
-// first in byte order that differs only in letter case.
+// The one entry of folder that `name` reaches (see pickEntry), read from the
+// folder as it stands.
 std::optional<fs::path> matchEntry(const fs::path &folder, std::string_view name)
 {
     std::error_code ec;
     fs::path exact = folder / fs::path(std::string(name));
     if (fs::exists(fs::symlink_status(exact, ec)))
         return exact;
-    std::optional<std::string> best;
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        std::string entry = it->path().filename().string();
-        if (equalsIgnoringCase(entry, name) && (!best || entry < *best))
-            best = std::move(entry);
-    }
-    if (!best)
+    std::vector<FolderEntry> entries;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+        entries.push_back({it->path().filename().string()});
+    const FolderEntry *entry = pickEntry(entries, name);
+    if (!entry)
         return std::nullopt;
-    return folder / *best;
+    return folder / entry->name;
+}
+
+bool isRegularFile(const fs::path &p)
+{
+    std::error_code ec;
+    return fs::symlink_status(p, ec).type() == fs::file_type::regular;
 }
 
 } // namespace
@@ -56,6 +60,23 @@ bool namesDrive(std::string_view handsetPath)
 {
     const auto parts = splitPath(handsetPath);
     return !parts.empty() && isDrive(parts.front());
+}
+
+bool isBareName(std::string_view name)
+{
+    return !name.empty() && name != "." && name != ".." && name.find_first_of("\\/:") == std::string_view::npos;
+}
+
+const FolderEntry *pickEntry(const std::vector<FolderEntry> &entries, std::string_view name)
+{
+    const FolderEntry *best = nullptr;
+    for (const FolderEntry &entry : entries) {
+        if (entry.name == name)
+            return &entry;
+        if (equalsIgnoringCase(entry.name, name) && (!best || entry.name < best->name))
+            best = &entry;
+    }
+    return best;
 }
 
 bool equalsIgnoringCase(std::string_view a, std::string_view b)
@@ -113,13 +134,36 @@ bool HandsetRoot::contains(const fs::path &p) const
     return rootEnd == m_root.end();
 }
 
-int32_t HandsetRoot::resolveFile(const fs::path &folder, std::string_view name, fs::path &out)
+bool HandsetRoot::isDrillFile(const fs::path &file) const
 {
-    if (name.empty() || name == "." || name == ".." || name.find_first_of("\\/:") != std::string_view::npos)
+    // Compared by identity, so neither another name of the same file nor a
+    // link leading back to the top folder reaches it.
+    std::error_code ec;
+    return fs::equivalent(file, drillFile(), ec);
+}
+
+bool HandsetRoot::readFolder(const fs::path &folder, std::vector<FolderEntry> &entries) const
+{
+    entries.clear();
+    std::error_code ec;
+    const bool hasDrill = fs::exists(drillFile(), ec);
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code typeError;
+        const bool regular = it->symlink_status(typeError).type() == fs::file_type::regular;
+        entries.push_back({it->path().filename().string(), regular && !(hasDrill && isDrillFile(it->path()))});
+    }
+    // std::string orders by unsigned byte, which is the order the search promises.
+    std::sort(entries.begin(), entries.end(),
+              [](const FolderEntry &a, const FolderEntry &b) { return a.name < b.name; });
+    return !ec;
+}
+
+int32_t HandsetRoot::resolveFile(const fs::path &folder, std::string_view name, fs::path &out) const
+{
+    if (!isBareName(name))
         return DevOutside;
     const auto entry = matchEntry(folder, name);
-    std::error_code ec;
-    if (!entry || fs::symlink_status(*entry, ec).type() != fs::file_type::regular)
+    if (!entry || !isRegularFile(*entry) || isDrillFile(*entry))
         return DevNotFound;
     out = *entry;
     return DevOk;

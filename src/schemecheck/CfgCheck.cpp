@@ -10,11 +10,6 @@ namespace {
 // How a list value's tokens become a list, for the warnings that differ.
 enum class ListKind { Names, Folders, Fragments };
 
-std::string quoted(const std::string &token)
-{
-    return "\"" + token + "\"";
-}
-
 class Checker
 {
 public:
@@ -27,21 +22,36 @@ public:
 
     void setSchemeSection(bool isScheme) { m_scheme = isScheme; }
 
+    // The value up to a NUL byte in it, where a read stops, uncut otherwise;
+    // nothing when the key is missing.
+    std::optional<std::string> raw(const std::string &section, const std::string &key)
+    {
+        std::optional<std::string> value = m_file.findValue(section, key);
+        const size_t nul = value ? value->find('\0') : std::string::npos;
+        if (nul != std::string::npos) {
+            value->resize(nul);
+            warn(section, key, "the value holds a NUL byte after " + std::to_string(nul)
+                                   + " byte(s): everything after it is ignored, so it reads as "
+                                   + quotedText(ProfileFile::valueAsRead(*value)));
+        }
+        return value;
+    }
+
     // The value as the tool reads it, warning when the read cuts it.
     std::string value(const std::string &section, const std::string &key)
     {
-        const std::string whole = m_file.findValue(section, key).value_or(std::string());
+        const std::string whole = raw(section, key).value_or(std::string());
         if (whole.size() > ProfileFile::kMaxValueLength)
             warn(section, key, "the value is " + std::to_string(whole.size())
                                    + " characters: only the first 2047 are read");
-        return whole.substr(0, ProfileFile::kMaxValueLength);
+        return ProfileFile::valueAsRead(whole);
     }
 
     void checkInt(const std::string &section, const std::string &key, int32_t defaultValue)
     {
-        const std::optional<std::string> raw = m_file.findValue(section, key);
-        if (raw && !parseProfileInt(raw->substr(0, ProfileFile::kMaxValueLength)))
-            warn(section, key, quoted(*raw) + " is not a number: the default "
+        const std::optional<std::string> text = raw(section, key);
+        if (text && !parseProfileInt(ProfileFile::valueAsRead(*text)))
+            warn(section, key, quotedText(*text) + " is not a number: the default "
                                    + std::to_string(defaultValue) + " is used");
     }
 
@@ -56,10 +66,10 @@ public:
         for (size_t i = 0; i < read; ++i) {
             const std::string &t = tokens[i];
             if (t.size() >= kSplitSlotSize)
-                warn(section, key, "token " + quoted(t) + " is " + std::to_string(t.size())
+                warn(section, key, "token " + quotedText(t) + " is " + std::to_string(t.size())
                                        + " characters: it is cut to its first 63");
             if (!t.empty() && (std::string(trimBlanks(t)) != t))
-                warn(section, key, "token " + quoted(t)
+                warn(section, key, "token " + quotedText(t)
                                        + " has a blank at its start or end, which is part of it");
         }
         if (value.empty())
@@ -102,7 +112,7 @@ private:
         std::string hidden;
         for (auto it = firstEmpty; it != tokens.begin() + static_cast<long>(used); ++it) {
             if (!it->empty())
-                hidden += (hidden.empty() ? "" : ", ") + quoted(*it);
+                hidden += (hidden.empty() ? "" : ", ") + quotedText(*it);
         }
         if (!hidden.empty())
             warn(section, key, "the empty token at position "
@@ -120,10 +130,12 @@ void checkScheme(Checker &check, const SchemeEntry &entry)
     const std::string &name = entry.scheme.name;
     check.setSchemeSection(true);
     if (!entry.hasSection) {
-        check.warn(name, "", "listed in selectlist but there is no section [" + name
-                                 + "]: it runs as an empty scheme and reports OK having deleted nothing");
+        check.warn(name, "", "listed in selectlist but there is no section [" + displayText(name)
+                                 + "]: it loads as an empty scheme, so the system-file pass has no folder to "
+                                   "search and every job with it ends \"Operation Fail\" having deleted nothing");
         return;
     }
+    check.value(name, "SysFPath");
     if (entry.scheme.sysFPath.empty())
         check.warn(name, "SysFPath", "empty: the system-file pass has no folder to search and fails");
     check.checkList(name, "CustomFPath", check.value(name, "CustomFPath"), ListKind::Folders);
@@ -139,6 +151,11 @@ void checkScheme(Checker &check, const SchemeEntry &entry)
 }
 
 } // namespace
+
+std::string quotedText(const std::string &bytes)
+{
+    return "\"" + displayText(bytes) + "\"";
+}
 
 CfgReport checkCfg(const std::string &path)
 {

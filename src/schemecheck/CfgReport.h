@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/DisplayText.h"
 #include "config/Config.h"
 
 #include <optional>
@@ -26,11 +27,17 @@ struct SchemeEntry
 struct FileVerdict
 {
     enum Action { Delete, Spare, Untouched };
-    std::string name;      // the name as the job sees it (cut to 63 bytes)
+    std::string name;        // the name as the job sees it (cut to 63 bytes)
+    std::string handsetName; // the whole name on the handset
     Action action = Untouched;
-    int times = 0;         // deletion-table entries the name takes
-    std::string spareToken; // the remain token that spares it
-    bool cut = false;       // longer on the handset: the job cannot delete it
+    int times = 0;           // deletion-table entries the name takes
+    std::string spareToken;  // the remain token that spares it
+    bool cut = false;        // longer on the handset: the job asks for the cut name
+    // What the pass leaves: whether the file is still there afterwards, and
+    // which of the deletes of its name fails (1 for the first) and why.
+    bool stays = true;
+    int failedDelete = 0;
+    std::string failure;
 };
 
 struct FolderRun
@@ -38,18 +45,32 @@ struct FolderRun
     std::string folder;       // as the scheme gives it
     std::string problem;      // why the search fails; empty when it runs
     bool noFile = false;      // the search finds nothing (the library's 18)
+    bool reached = true;      // false: the pass ends, or never runs, before this folder
     std::vector<FileVerdict> files;
 };
 
+// What a job with the scheme would do on one emulated handset, pass by pass.
 struct DryRun
 {
     std::string handset;
     std::string scheme;
+    std::string connectProblem; // why the connect fails; empty when it succeeds
     FolderRun system;
     bool systemPassOk = false;
+    std::string systemFailure;  // why the system-file pass fails
+    int systemRounds = 0;       // searches that fill a deletion table (at most 512 names each)
     bool customPassRuns = false;
+    bool customPassOk = false;
+    std::string customFailure;  // why the custom pass fails
     std::vector<FolderRun> custom;
+
+    // Whether the job ends OK; otherwise it ends "Operation Fail".
+    bool jobOk() const { return connectProblem.empty() && systemPassOk && (!customPassRuns || customPassOk); }
 };
+
+// The bytes of a cfg.ini text as a report shows them: in double quotes, in
+// their display form (UTF-8 where valid, otherwise Windows-1252).
+std::string quotedText(const std::string &bytes);
 
 // What the tool loads from one cfg.ini, and every pitfall in it.
 struct CfgReport

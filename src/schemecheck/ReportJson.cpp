@@ -6,9 +6,17 @@
 
 namespace {
 
+// Every text in its display form, so the document is always valid UTF-8.
 QString text(const std::string &bytes)
 {
-    return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    const std::string shown = displayText(bytes);
+    return QString::fromUtf8(shown.data(), static_cast<qsizetype>(shown.size()));
+}
+
+// The exact bytes, for a name whose display form another name may share.
+QString hexBytes(const std::string &bytes)
+{
+    return QString::fromLatin1(QByteArray::fromStdString(bytes).toHex());
 }
 
 template <size_t N>
@@ -24,6 +32,7 @@ QJsonObject schemeJson(const SchemeEntry &entry)
 {
     const Scheme &s = entry.scheme;
     return QJsonObject{{"name", text(s.name)},
+                       {"nameBytes", hexBytes(s.name)},
                        {"hasSection", entry.hasSection},
                        {"sysFPath", text(s.sysFPath)},
                        {"customFPathRaw", text(entry.customFPathRaw)},
@@ -43,9 +52,15 @@ QJsonObject folderJson(const FolderRun &run)
             file.insert("remainToken", text(f.spareToken));
         if (f.cut)
             file.insert("cut", true);
+        if (run.reached) {
+            file.insert("outcome", f.stays ? "stays" : "deleted");
+            if (!f.failure.empty())
+                file.insert("failure", QJsonObject{{"delete", f.failedDelete}, {"reason", text(f.failure)}});
+        }
         files.append(file);
     }
-    QJsonObject folder{{"folder", text(run.folder)}, {"noFile", run.noFile}, {"files", files}};
+    QJsonObject folder{{"folder", text(run.folder)}, {"noFile", run.noFile}, {"reached", run.reached},
+                       {"files", files}};
     folder.insert("problem", run.problem.empty() ? QJsonValue() : QJsonValue(text(run.problem)));
     return folder;
 }
@@ -55,12 +70,19 @@ QJsonObject dryRunJson(const DryRun &run)
     QJsonArray custom;
     for (const FolderRun &folder : run.custom)
         custom.append(folderJson(folder));
+    const auto orNull = [](const std::string &why) { return why.empty() ? QJsonValue() : QJsonValue(text(why)); };
     return QJsonObject{{"scheme", text(run.scheme)},
                        {"handset", text(run.handset)},
+                       {"connectProblem", orNull(run.connectProblem)},
                        {"systemPass", folderJson(run.system)},
                        {"systemPassOk", run.systemPassOk},
+                       {"systemFailure", orNull(run.systemFailure)},
+                       {"systemRounds", run.systemRounds},
                        {"customPassRuns", run.customPassRuns},
-                       {"customPass", custom}};
+                       {"customPassOk", run.customPassOk},
+                       {"customFailure", orNull(run.customFailure)},
+                       {"customPass", custom},
+                       {"jobOk", run.jobOk()}};
 }
 
 } // namespace

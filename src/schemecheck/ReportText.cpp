@@ -4,6 +4,13 @@
 
 namespace {
 
+// A scheme name whose bytes are not UTF-8 is shown decoded as Windows-1252;
+// the note tells two names that would show alike apart.
+std::string schemeName(const std::string &name)
+{
+    return quotedText(name) + (isValidUtf8(name) ? "" : " (Windows-1252 bytes)");
+}
+
 template <size_t N>
 std::string listText(const std::array<std::string, N> &list)
 {
@@ -12,24 +19,37 @@ std::string listText(const std::array<std::string, N> &list)
         return "(empty)";
     std::string text;
     for (int i = 0; i < n; ++i)
-        text += (i ? ", \"" : "\"") + list[static_cast<size_t>(i)] + "\"";
+        text += (i ? ", " : "") + quotedText(list[static_cast<size_t>(i)]);
     return text;
 }
 
 void writeScheme(std::ostream &out, const SchemeEntry &entry)
 {
     const Scheme &s = entry.scheme;
-    out << "\nScheme \"" << s.name << "\"" << (entry.hasSection ? "" : " (no section)") << "\n"
-        << "  SysFPath       \"" << s.sysFPath << "\"\n"
+    out << "\nScheme " << schemeName(s.name) << (entry.hasSection ? "" : " (no section)") << "\n"
+        << "  SysFPath       " << quotedText(s.sysFPath) << "\n"
         << "  CustomFPath    " << listText(s.customFPath) << "\n"
         << "  DelSysFPrefix  " << listText(s.delSysFPrefix) << "\n"
         << "  RemainSysF     " << listText(s.remainSysF) << "\n"
         << "  DelCustomF     " << (s.delCustomF ? "1 (custom pass runs)" : "0 (no custom pass)") << "\n";
 }
 
+// What the pass did to one file, once it ran.
+std::string outcome(const FileVerdict &f)
+{
+    if (!f.failure.empty())
+        return "  " + (f.times > 1 ? "delete " + std::to_string(f.failedDelete) + " " : std::string()) + "FAILS: "
+             + f.failure + (f.stays ? "; the file stays" : "");
+    if (f.action == FileVerdict::Delete && f.stays)
+        return "  STAYS: not reached, the pass stopped before its delete";
+    if (f.action != FileVerdict::Delete && !f.stays)
+        return "  DELETED all the same: a delete of a name that differs only in letter case took it";
+    return std::string();
+}
+
 void writeFolder(std::ostream &out, const FolderRun &run)
 {
-    out << "  search \"" << run.folder << "\"";
+    out << "  search " << quotedText(run.folder) << (run.reached ? "" : " (not reached)");
     if (!run.problem.empty()) {
         out << ": fails (" << run.problem << ")\n";
         return;
@@ -40,36 +60,56 @@ void writeFolder(std::ostream &out, const FolderRun &run)
     }
     out << "\n";
     for (const FileVerdict &f : run.files) {
+        const std::string name = displayText(f.name);
         switch (f.action) {
         case FileVerdict::Delete:
-            out << "    delete  " << f.name;
+            out << "    delete  " << name;
             if (f.times > 1)
-                out << "  (" << f.times << " times, once per delete prefix in it)";
+                out << "  (listed " << f.times << " times, once per delete prefix in it)";
             break;
         case FileVerdict::Spare:
-            out << "    spare   " << f.name << "  (remain token \"" << f.spareToken << "\")";
+            out << "    spare   " << name << "  (remain token " << quotedText(f.spareToken) << ")";
             break;
         case FileVerdict::Untouched:
-            out << "    keep    " << f.name;
+            out << "    keep    " << name;
             break;
         }
+        if (run.reached)
+            out << outcome(f);
         out << "\n";
     }
 }
 
 void writeDryRun(std::ostream &out, const DryRun &run)
 {
-    out << "\nDry run of \"" << run.scheme << "\" on " << run.handset << " (nothing deleted)\n"
-        << "System-file pass: " << (run.systemPassOk ? "succeeds" : "FAILS") << "\n";
+    out << "\nDry run of " << schemeName(run.scheme) << " on " << displayText(run.handset) << " (nothing deleted)\n";
+    if (!run.connectProblem.empty())
+        out << "Connect: FAILS (" << run.connectProblem << ")\n";
+    out << "System-file pass: ";
+    if (!run.connectProblem.empty())
+        out << "not reached (the connect fails)\n";
+    else if (run.systemPassOk)
+        out << "succeeds" << (run.systemRounds > 1 ? " in " + std::to_string(run.systemRounds) + " search rounds" : "")
+            << "\n";
+    else
+        out << "FAILS (" << run.systemFailure << ")\n";
     writeFolder(out, run.system);
     if (run.custom.empty() && !run.customPassRuns) {
         out << "Custom pass: does not run\n";
-        return;
+    } else {
+        out << "Custom pass, every file found deleted: ";
+        if (!run.customPassRuns)
+            out << "not reached (" << (run.connectProblem.empty() ? "the system-file pass fails" : "the connect fails")
+                << ")";
+        else if (run.customPassOk)
+            out << "succeeds";
+        else
+            out << "FAILS (" << run.customFailure << ")";
+        out << "\n";
+        for (const FolderRun &folder : run.custom)
+            writeFolder(out, folder);
     }
-    out << "Custom pass" << (run.customPassRuns ? "" : " (not reached: the system-file pass fails)")
-        << ": every file found is deleted\n";
-    for (const FolderRun &folder : run.custom)
-        writeFolder(out, folder);
+    out << "Job: " << (run.jobOk() ? "ends OK" : "ends \"Operation Fail\"") << "\n";
 }
 
 } // namespace
@@ -77,7 +117,7 @@ void writeDryRun(std::ostream &out, const DryRun &run)
 std::string reportText(const CfgReport &report)
 {
     std::ostringstream out;
-    out << "cfg.ini: " << report.path << "\n";
+    out << "cfg.ini: " << displayText(report.path) << "\n";
     if (!report.usable) {
         out << "error: " << report.fatal << "\n";
         return out.str();
@@ -86,7 +126,7 @@ std::string reportText(const CfgReport &report)
     const int32_t selected = report.list.selectedIndex;
     out << "\nSchemes (selectlist), " << names.size() << ":\n";
     for (size_t i = 0; i < names.size(); ++i)
-        out << (static_cast<int32_t>(i) == selected ? "  * " : "    ") << i << " \"" << names[i] << "\"\n";
+        out << (static_cast<int32_t>(i) == selected ? "  * " : "    ") << i << " " << schemeName(names[i]) << "\n";
     out << "Preselected at start-up: "
         << (selected >= 0 && selected < static_cast<int32_t>(names.size()) ? "entry " + std::to_string(selected)
                                                                             : std::string("none"))
@@ -101,6 +141,7 @@ std::string reportText(const CfgReport &report)
 
     out << "\n" << report.warnings.size() << " warning(s)\n";
     for (const CheckWarning &w : report.warnings)
-        out << "warning: [" << w.section << "]" << (w.key.empty() ? "" : " " + w.key) << ": " << w.reason << "\n";
+        out << "warning: [" << displayText(w.section) << "]" << (w.key.empty() ? "" : " " + w.key) << ": "
+            << displayText(w.reason) << "\n";
     return out.str();
 }

@@ -11,13 +11,19 @@ namespace {
 
 const char *const kUsage =
     "usage: schemecheck [--json] [--scheme NAME --handset FOLDER] [CFG_INI]\n"
+    "       schemecheck --help | --version\n"
     "  CFG_INI           the file to check (default: cfg.ini in the current directory)\n"
     "  --json            print the report as JSON\n"
     "  --scheme NAME     a scheme of selectlist to try on an emulated handset\n"
-    "  --handset FOLDER  the emulated handset's folder (e.g. handsets/COM3)\n";
+    "  --handset FOLDER  the emulated handset's folder (e.g. handsets/COM3)\n"
+    "  --help            print this help and exit\n"
+    "  --version         print the version and exit\n"
+    "Exit status: 0 clean, 1 with warnings, 2 when the file or the arguments cannot be used.\n";
 
 struct Options
 {
+    bool help = false;
+    bool version = false;
     bool json = false;
     std::optional<std::string> scheme;
     std::optional<std::string> handset;
@@ -28,7 +34,10 @@ bool parse(const std::vector<std::string> &args, Options &options, std::string &
 {
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string &arg = args[i];
-        if (arg == "--json") {
+        if (arg == "--help" || arg == "--version") {
+            (arg == "--help" ? options.help : options.version) = true;
+            return true;
+        } else if (arg == "--json") {
             options.json = true;
         } else if (arg == "--scheme" || arg == "--handset") {
             if (i + 1 >= args.size()) {
@@ -50,12 +59,19 @@ bool parse(const std::vector<std::string> &args, Options &options, std::string &
     return true;
 }
 
-// The scheme the dry run tries, as ReadScheme filled it for the report.
+// The scheme the dry run tries, as ReadScheme filled it for the report: the
+// one whose name has exactly the argument's bytes, else the one whose display
+// form it is (a name written on a Windows station is not UTF-8, a terminal's
+// argument is). Two names never share a display form unless one of them is
+// the argument's bytes exactly.
 const SchemeEntry *findScheme(const CfgReport &report, const std::string &name)
 {
-    const auto it = std::find_if(report.schemes.begin(), report.schemes.end(),
-                                 [&](const SchemeEntry &e) { return e.scheme.name == name; });
-    return it == report.schemes.end() ? nullptr : &*it;
+    const auto &schemes = report.schemes;
+    auto it = std::find_if(schemes.begin(), schemes.end(), [&](const SchemeEntry &e) { return e.scheme.name == name; });
+    if (it == schemes.end())
+        it = std::find_if(schemes.begin(), schemes.end(),
+                          [&](const SchemeEntry &e) { return displayText(e.scheme.name) == name; });
+    return it == schemes.end() ? nullptr : &*it;
 }
 
 } // namespace
@@ -68,6 +84,16 @@ int runSchemeCheck(const std::vector<std::string> &args, std::ostream &out, std:
         err << "schemecheck: " << error << "\n" << kUsage;
         return 2;
     }
+    if (options.help) {
+        out << "schemecheck " BRISK_VERSION ": shows what the station tool loads from a cfg.ini, warns about\n"
+               "each pitfall in it, and tries a scheme on an emulated handset without deleting anything.\n\n"
+            << kUsage;
+        return 0;
+    }
+    if (options.version) {
+        out << "schemecheck " BRISK_VERSION "\n";
+        return 0;
+    }
     if (options.handset && !std::filesystem::is_directory(*options.handset)) {
         err << "schemecheck: no handset folder " << *options.handset << "\n";
         return 2;
@@ -78,7 +104,7 @@ int runSchemeCheck(const std::vector<std::string> &args, std::ostream &out, std:
         if (const SchemeEntry *entry = findScheme(report, *options.scheme)) {
             report.dryRun = dryRunScheme(entry->scheme, *options.handset, report.warnings);
         } else {
-            err << "schemecheck: \"" << *options.scheme << "\" is not in selectlist\n";
+            err << "schemecheck: " << quotedText(*options.scheme) << " is not in selectlist\n";
             return 2;
         }
     }

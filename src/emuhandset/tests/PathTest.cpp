@@ -74,3 +74,44 @@ TEST_F(OutsidePathTest, aRefusedDeleteLeavesTheOutsideFileInPlace)
     EXPECT_TRUE(fs::exists(m_outside / "keep.txt"));
     EXPECT_TRUE(fs::is_symlink(station() / "handsets/COM1/C/sys/link.txt"));
 }
+
+TEST_F(PathTest, theDrillFileIsNeverListedNorDeletedWhateverPathReachesIt)
+{
+    const fs::path handset = addHandset(1);
+    const fs::path drill = handset / "handset.ini";
+    makeFile(handset / "C/sys/a.txt");
+    // A link back to the handset's own top folder stays inside the handset.
+    fs::create_directory_symlink("..", handset / "C/up");
+    fs::create_hard_link(drill, handset / "C/sys/copy.ini");
+    fs::create_symlink("../../handset.ini", handset / "C/sys/drill.lnk");
+    const int32_t handle = connected(1);
+
+    for (const char *top : {"C:\\up", "c:/UP/", "C:\\up\\C\\up"}) {
+        int32_t result = 0;
+        EXPECT_EQ(list(handle, top, &result), std::vector<std::string>{}) << top;
+        EXPECT_EQ(result, DEV_FIND_NO_FILE) << top;
+    }
+    uint16_t status = 0;
+    for (const char *name : {"handset.ini", "HANDSET.INI", "Handset.ini"})
+        EXPECT_NE(DevDeleteFile(handle, name, &status), 0) << name;
+
+    EXPECT_EQ(list(handle, "C:\\up\\C\\sys"), std::vector<std::string>{"a.txt"});
+    for (const char *name : {"copy.ini", "COPY.INI", "drill.lnk"})
+        EXPECT_NE(DevDeleteFile(handle, name, &status), 0) << name;
+    EXPECT_TRUE(fs::exists(drill));
+    EXPECT_TRUE(fs::exists(handset / "C/sys/copy.ini"));
+    EXPECT_EQ(DevDeleteFile(handle, "A.TXT", &status), 0) << "other files still go";
+}
+
+TEST_F(PathTest, aDrillFileThatIsALinkIntoADriveHidesItsTarget)
+{
+    const fs::path handset = addHandset(1, "");
+    makeFile(handset / "C/sys/drill.txt", "[drill]\nconnect_ms=0\n");
+    makeFile(handset / "C/sys/b.txt");
+    fs::create_symlink("C/sys/drill.txt", handset / "handset.ini");
+    const int32_t handle = connected(1);
+    EXPECT_EQ(list(handle, "C:\\sys"), std::vector<std::string>{"b.txt"});
+    uint16_t status = 0;
+    EXPECT_NE(DevDeleteFile(handle, "drill.txt", &status), 0);
+    EXPECT_TRUE(fs::exists(handset / "C/sys/drill.txt"));
+}

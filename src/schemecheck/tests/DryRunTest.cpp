@@ -48,14 +48,61 @@ TEST(DryRun, listsWhatEachPassDeletesAndWhatRemainTokensSpare)
     EXPECT_EQ(filesWith(system, "spare"), std::vector<std::string>{"abc_keep.txt"});
     EXPECT_EQ(system["files"][2]["remainToken"].toString(), "keep");
     EXPECT_EQ(filesWith(system, "keep"), (std::vector<std::string>{"ABC.txt", "other"}));
-    EXPECT_TRUE(run["systemPassOk"].toBool());
+    // The name holding both prefixes goes at its first delete; the second
+    // finds nothing, and the pass stops there.
+    EXPECT_EQ(system["files"][3]["outcome"].toString(), "deleted");
+    EXPECT_EQ(system["files"][3]["failure"]["delete"].toInt(), 2);
+    EXPECT_FALSE(run["systemPassOk"].toBool());
+    EXPECT_EQ(run["systemFailure"].toString(), "delete 2 of \"abclog_.bin\" fails");
+    EXPECT_FALSE(run["jobOk"].toBool());
 
     const QJsonArray custom = run["customPass"].toArray();
     ASSERT_EQ(custom.size(), 3);
+    EXPECT_FALSE(custom[0]["reached"].toBool());
     EXPECT_EQ(filesWith(custom[0].toObject(), "delete"), std::vector<std::string>{"u1.dat"});
     EXPECT_EQ(custom[1]["problem"].toString(), "no such folder on the handset");
     EXPECT_TRUE(custom[2]["noFile"].toBool());
     EXPECT_TRUE(fs::exists(fs::path(f.handset()) / "X/sys/abc1.txt")) << "a dry run deletes nothing";
+}
+
+TEST(DryRun, aDeleteTheStationFailsFailsTheDryRunWithAWarning)
+{
+    struct Case
+    {
+        const char *what;
+        const char *file;
+        const char *key;
+        const char *reasonPart;
+        const char *line;
+    } const cases[] = {
+        {"a name holding two delete prefixes", "X/sys/abclog_.bin", "DelSysFPrefix",
+         "holds 2 delete prefixes, so the job deletes it 2 times: delete 2 fails (an earlier delete already took the file)",
+         "    delete  abclog_.bin  (listed 2 times, once per delete prefix in it)  delete 2 FAILS: "
+         "an earlier delete already took the file\n"},
+        {"a name the library refuses", "X/sys/abc\\x", "SysFPath",
+         "its delete fails (the library refuses the name: it holds a backslash",
+         "    delete  abc\\x  FAILS: the library refuses the name: it holds a backslash, which the library reads "
+         "as a path separator; the file stays\n"},
+    };
+    for (const auto &c : cases) {
+        CheckFixture f;
+        f.writeCfg(kCfg);
+        f.addFile("X/sys/abc1.txt");
+        f.addFile(c.file);
+        f.addFile("X/sys/abcz");
+        f.addFile("X/User1/u1.dat");
+        EXPECT_EQ(f.run({"--scheme", "SchemeA", "--handset", f.handset(), f.cfg()}), 1) << c.what;
+        const std::string &out = f.out();
+        EXPECT_NE(out.find("System-file pass: FAILS"), std::string::npos) << c.what << "\n" << out;
+        EXPECT_NE(out.find(c.line), std::string::npos) << c.what << "\n" << out;
+        EXPECT_NE(out.find("    delete  abcz  STAYS: not reached"), std::string::npos) << c.what;
+        EXPECT_NE(out.find("Custom pass, every file found deleted: not reached (the system-file pass fails)"),
+                  std::string::npos) << c.what;
+        EXPECT_NE(out.find("Job: ends \"Operation Fail\""), std::string::npos) << c.what;
+        EXPECT_NE(out.find(std::string("] ") + c.key + ": "), std::string::npos) << c.what;
+        EXPECT_NE(out.find(c.reasonPart), std::string::npos) << c.what;
+        EXPECT_NE(out.find("the system-file pass stops there and fails"), std::string::npos) << c.what;
+    }
 }
 
 TEST(DryRun, anEmptySystemFolderFailsTheSystemPass)
@@ -110,6 +157,31 @@ TEST(DryRun, aNameLongerThanTheNameBufferIsFlagged)
     const std::string longName = "abc" + std::string(70, 'n');
     f.addFile("X/sys/" + longName);
     EXPECT_EQ(f.run({"--scheme", "SchemeA", "--handset", f.handset(), f.cfg()}), 1);
-    EXPECT_NE(f.out().find("longer than 63 characters"), std::string::npos) << f.out();
-    EXPECT_NE(f.out().find("delete  " + longName.substr(0, 63) + "\n"), std::string::npos);
+    EXPECT_NE(f.out().find("delete  " + longName.substr(0, 63)
+                           + "  FAILS: it is longer than 63 characters and the job asks for its first 63: "
+                             "no file has that name; the file stays\n"),
+              std::string::npos)
+        << f.out();
+    EXPECT_NE(f.out().find("System-file pass: FAILS"), std::string::npos);
+}
+
+TEST(DryRun, theDrillFileIsNeverListedNorDeletedThroughALinkToTheHandsetsTopFolder)
+{
+    CheckFixture f;
+    f.writeCfg("[comm]\nselectlist=Up\n[Up]\nSysFPath=X:\\sys\nDelSysFPrefix=a\nCustomFPath=X:\\up,x:\\UP\\X\\sys\n"
+               "DelCustomF=1\n");
+    const fs::path handset = f.handset();
+    f.addFile("X/sys/a1");
+    std::ofstream(handset / "handset.ini") << "[drill]\nconnect_ms=0\n";
+    fs::create_directory_symlink("..", handset / "X/up");
+    fs::create_hard_link(handset / "handset.ini", handset / "X/sys/a_drill.ini");
+
+    EXPECT_EQ(f.run({"--json", "--scheme", "Up", "--handset", f.handset(), f.cfg()}), 0) << f.out();
+    const QJsonObject run = QJsonDocument::fromJson(QByteArray::fromStdString(f.out())).object()["dryRun"].toObject();
+    EXPECT_EQ(filesWith(run["systemPass"].toObject(), "delete"), std::vector<std::string>{"a1"});
+    const QJsonArray custom = run["customPass"].toArray();
+    ASSERT_EQ(custom.size(), 2);
+    EXPECT_TRUE(custom[0]["noFile"].toBool()) << "the top folder holds no file of the handset";
+    EXPECT_TRUE(custom[1]["files"].toArray().isEmpty());
+    EXPECT_TRUE(run["jobOk"].toBool());
 }

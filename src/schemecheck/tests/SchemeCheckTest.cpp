@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <regex>
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -87,6 +89,10 @@ TEST(SchemeCheck, warnsAboutEveryPitfallWithSchemeKeyAndReason)
          "S", "DelSysFPrefix", "cut to its first 63"},
         {"a value over 2047 characters", comm + scheme + "DelSysFPrefix=a\nRemainSysF=" + std::string(2100, 'r') + "\n",
          "S", "RemainSysF", "only the first 2047"},
+        {"a NUL byte in a value", comm + "[S]\nSysFPath=C:\\system" + std::string(1, '\0') + "\\..\\..\\x\nDelSysFPrefix=a\n",
+         "S", "SysFPath", "holds a NUL byte after 9 byte(s): everything after it is ignored, so it reads as \"C:\\system\""},
+        {"a NUL byte in a number", comm + "[f1_setting]\ncom=7" + std::string(1, '\0') + "9\n" + scheme + "DelSysFPrefix=a\n",
+         "f1_setting", "com", "NUL byte after 1 byte(s)"},
     };
     for (const Case &c : cases) {
         CheckFixture f;
@@ -133,4 +139,63 @@ TEST(SchemeCheck, jsonCarriesTheListsWarningsAndExitStatus)
     EXPECT_EQ(warnings[1]["scheme"].toString(), "SchemeA");
     EXPECT_EQ(warnings[1]["key"].toString(), "DelSysFPrefix");
     EXPECT_EQ(warnings[2]["scheme"].toString(), "Ghost");
+}
+
+TEST(SchemeCheck, aSchemeWithoutASectionFailsEveryJobAndBothPartsOfTheReportSaySo)
+{
+    CheckFixture f;
+    f.writeCfg("[comm]\nselectlist=Ghost\n");
+    f.addFile("X/sys/a");
+    EXPECT_EQ(f.run({"--scheme", "Ghost", "--handset", f.handset(), f.cfg()}), 1);
+    const std::string &out = f.out();
+    EXPECT_EQ(out.find("reports OK"), std::string::npos) << out;
+    EXPECT_NE(out.find("warning: [Ghost]: listed in selectlist but there is no section [Ghost]: it loads as an "
+                       "empty scheme, so the system-file pass has no folder to search and every job with it "
+                       "ends \"Operation Fail\" having deleted nothing"),
+              std::string::npos)
+        << out;
+    EXPECT_NE(out.find("System-file pass: FAILS"), std::string::npos);
+    EXPECT_NE(out.find("Job: ends \"Operation Fail\""), std::string::npos);
+}
+
+TEST(SchemeCheck, aSchemeNameWrittenOnAWindowsStationIsFoundShownAndKeptAsItsBytes)
+{
+    const std::string name = "Sch\xe9ma";          // Windows-1252, as a Windows station writes it
+    const std::string shown = "Sch\xc3\xa9ma";     // the same name in UTF-8
+    CheckFixture f;
+    f.writeCfg("[comm]\nselectlist=" + name + ",Other\n[" + name + "]\nSysFPath=X:\\Donn\xe9" "es\nDelSysFPrefix=d\n"
+               "[Other]\nSysFPath=X:\\sys\nDelSysFPrefix=a\n");
+    f.addFile("X/Donn\xe9" "es/d1");
+    for (const std::string &argument : {name, shown}) {
+        EXPECT_EQ(f.run({"--scheme", argument, "--handset", f.handset(), f.cfg()}), 0) << f.err();
+        EXPECT_TRUE(isValidUtf8(f.out()));
+        EXPECT_NE(f.out().find("  * 0 \"" + shown + "\" (Windows-1252 bytes)"), std::string::npos) << f.out();
+        EXPECT_NE(f.out().find("Dry run of \"" + shown + "\""), std::string::npos);
+        EXPECT_NE(f.out().find("search \"X:\\Donn\xc3\xa9" "es\"\n    delete  d1\n"), std::string::npos) << f.out();
+    }
+
+    EXPECT_EQ(f.run({"--json", "--scheme", shown, "--handset", f.handset(), f.cfg()}), 0);
+    QJsonParseError error;
+    const QJsonObject root = QJsonDocument::fromJson(QByteArray::fromStdString(f.out()), &error).object();
+    ASSERT_EQ(error.error, QJsonParseError::NoError);
+    EXPECT_EQ(root["schemeList"]["names"][0].toString(), QString::fromUtf8(shown.c_str()));
+    EXPECT_EQ(root["schemes"][0]["name"].toString(), QString::fromUtf8(shown.c_str()));
+    EXPECT_EQ(root["schemes"][0]["nameBytes"].toString(), "536368e96d61");
+    EXPECT_EQ(root["schemes"][1]["nameBytes"].toString(), "4f74686572");
+    EXPECT_EQ(root["dryRun"]["systemPass"]["folder"].toString(), QString::fromUtf8("X:\\Donn\xc3\xa9" "es"));
+
+    EXPECT_EQ(f.run({"--scheme", "Schema", "--handset", f.handset(), f.cfg()}), 2);
+    EXPECT_EQ(f.err(), "schemecheck: \"Schema\" is not in selectlist\n");
+}
+
+TEST(SchemeCheck, helpAndVersionPrintAndExitZero)
+{
+    CheckFixture f;
+    EXPECT_EQ(f.run({"--help"}), 0);
+    EXPECT_NE(f.out().find("usage: schemecheck [--json] [--scheme NAME --handset FOLDER] [CFG_INI]"), std::string::npos);
+    EXPECT_NE(f.out().find("--version"), std::string::npos);
+    EXPECT_EQ(f.err(), "");
+    EXPECT_EQ(f.run({"--json", "--version"}), 0);
+    EXPECT_TRUE(std::regex_match(f.out(), std::regex("schemecheck [0-9]+\\.[0-9]+\\.[0-9]+\n"))) << f.out();
+    EXPECT_EQ(f.run({"--scheme", "--help"}), 2) << "a value that looks like an option is still the value";
 }
