@@ -13,7 +13,8 @@ int main(int argc, char **argv)
     QApplication application(argc, argv);
     QWidget window;
     window.setWindowTitle(QStringLiteral("Minimal"));
-    window.resize(648, 535);
+    // The main window's own area: its outer size less the frame the layout counts.
+    window.resize(640, 505);
     if (argc > 1 && std::strcmp(argv[1], "--text") == 0)
         (new QLabel(QStringLiteral("Select Scheme"), &window))->move(8, 10);
     window.show();

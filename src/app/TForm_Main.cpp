@@ -6,6 +6,7 @@
 #include "app/TForm_About.h"
 #include "app/TForm_ComCfg.h"
 #include "app/TForm_ReadMe.h"
+#include "common/DisplayText.h"
 #include "devlink/DevLink.h"
 #include "job/FixtureTable.h"
 #include "job/TThreadFmt.h"
@@ -17,6 +18,7 @@
 #include "widgets/TColor.h"
 
 #include <QApplication>
+#include <QByteArray>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QLabel>
@@ -76,7 +78,7 @@ TForm_Main::TForm_Main(const DevApi &api)
     mdiArea = new QMdiArea(client);
     column->addWidget(mdiArea, 1);
     setCentralWidget(client);
-    resize(kOuterWidth, kOuterHeight);
+    resizeOuter(QSize(kOuterWidth, kOuterHeight));
     if (const QScreen *desktop = screen())
         move(desktop->availableGeometry().center() - rect().center());
 
@@ -87,14 +89,32 @@ TForm_Main::TForm_Main(const DevApi &api)
 
     ProfileFile file(cfgPath(currentDirectory()));
     m_schemeListRead = ReadSchemeList(file, m_schemeList);
-    if (!m_schemeListRead)
+    if (!m_schemeListRead) {
         showErrorBox(this, QStringLiteral("read config file fail [selectlist]"));
+        // Takes effect once the loop runs, after the window's first show.
+        QMetaObject::invokeMethod(this, &TForm_Main::terminateApplication, Qt::QueuedConnection);
+    }
+}
+
+QSize TForm_Main::outerSize() const
+{
+    return size() + QSize(kFrameWidth, kFrameHeight);
+}
+
+void TForm_Main::resizeOuter(const QSize &outer)
+{
+    resize(outer - QSize(kFrameWidth, kFrameHeight));
 }
 
 TForm_Main::~TForm_Main()
 {
     if (Form_Main == this)
         Form_Main = nullptr;
+    // The stations go with the window when an ending skipped the close
+    // sequence; the table must not keep them.
+    FixtureRow *rows = fixtureTable();
+    for (int i = 0; i < kFixtureCount; ++i)
+        rows[i].station = nullptr;
 }
 
 void TForm_Main::buildMenus()
@@ -152,8 +172,10 @@ void TForm_Main::showEvent(QShowEvent *event)
 
 void TForm_Main::FormShow()
 {
+    // The entry shows the name; its data keeps the bytes that name the
+    // scheme's section, which a display form may not give back.
     for (const std::string &name : m_schemeList.names)
-        ComboBox_Select->addItem(QString::fromLocal8Bit(name));
+        ComboBox_Select->addItem(QString::fromStdString(displayText(name)), QByteArray::fromStdString(name));
     const int32_t selected = m_schemeList.selectedIndex;
     ComboBox_Select->setCurrentIndex(selected >= 0 && selected < ComboBox_Select->count() ? selected : -1);
 
@@ -174,11 +196,11 @@ void TForm_Main::FormShow()
 
 void TForm_Main::layOutStations()
 {
-    // Computed once from the window's outer size, menu bar and status bar
-    // included (the window manager's frame is not the program's to count);
-    // the stations do not follow a later resizing of the main window.
-    const int half = (width() - 15) / 2;
-    const int height = this->height() - Panel1->height() - StatusBar1->height() - 60;
+    // Computed once from the window's outer size; the stations do not follow
+    // a later resizing of the main window.
+    const QSize outer = outerSize();
+    const int half = (outer.width() - 15) / 2;
+    const int height = outer.height() - Panel1->height() - StatusBar1->height() - 60;
     stationWindow(0)->setGeometry(0, 0, half, height);
     stationWindow(1)->setGeometry(half + 1, 0, half, height);
 }
@@ -195,7 +217,7 @@ void TForm_Main::BitBtn_SelectClick()
         }
 
         const int32_t index = ComboBox_Select->currentIndex();
-        const std::string name = index >= 0 ? ComboBox_Select->currentText().toLocal8Bit().toStdString() : std::string();
+        const std::string name = index >= 0 ? ComboBox_Select->currentData().toByteArray().toStdString() : std::string();
         m_schemeList.selectedIndex = index;
         Scheme &scheme = theScheme();
         scheme.name = name;
@@ -205,9 +227,9 @@ void TForm_Main::BitBtn_SelectClick()
         WriteSelectedIndex(file, index);
         const std::string customFPath = ReadScheme(file, name, scheme);
 
-        Label_SysFilePath->setText(QString::fromLocal8Bit(scheme.sysFPath));
+        Label_SysFilePath->setText(QString::fromStdString(displayText(scheme.sysFPath)));
         if (scheme.delCustomF)
-            Label_CustomFilePath->setText(QString::fromLocal8Bit(customFPath));
+            Label_CustomFilePath->setText(QString::fromStdString(displayText(customFPath)));
         ComboBox_Select->setEnabled(false);
         BitBtn_Select->setEnabled(false);
 
@@ -245,23 +267,34 @@ void TForm_Main::setting1Click()
         if (dialog->exec() != QDialog::Accepted)
             return;
         showConfirmBox(this, QStringLiteral("config changed,the application will restart"));
-        // The application ends without the close sequence: the handles are
-        // not given back and no process is ended.
-        QApplication::quit();
+        terminateApplication();
     });
+}
+
+void TForm_Main::terminateApplication()
+{
+    m_terminating = true;
+    TThreadFmt::shutDown();
+    // exit(), not quit(): a quit request closes every window first, and the
+    // main window's close would run the close sequence.
+    QCoreApplication::exit(0);
 }
 
 void TForm_Main::closeEvent(QCloseEvent *event)
 {
-    runHandler(this, [this] { FormClose(); });
+    // Once the application is terminating the window only goes with the
+    // process: the close sequence is not part of that ending.
+    if (!m_terminating)
+        runHandler(this, [this] { FormClose(); });
     QMainWindow::closeEvent(event);
 }
 
 void TForm_Main::FormClose()
 {
     // A job still running must be done with its station window and its device
-    // handle before either goes: give it up, and keep the UI alive meanwhile.
-    TThreadFmt::abandonAll();
+    // handle before either goes: no new job starts, the running ones give up,
+    // and the UI stays alive while they wind down.
+    TThreadFmt::shutDown();
     TThreadFmt::waitAll();
 
     FixtureRow *rows = fixtureTable();

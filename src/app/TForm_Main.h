@@ -3,6 +3,7 @@
 #include "config/Config.h"
 
 #include <QMainWindow>
+#include <QSize>
 
 struct DevApi;
 class QAction;
@@ -27,8 +28,23 @@ public:
     ~TForm_Main() override;
 
     // False when cfg.ini named no scheme: the error box has been shown and
-    // the application is to end once the window has been shown.
+    // the application ends once the window has been shown.
     bool schemeListRead() const { return m_schemeListRead; }
+
+    // The frame and caption bar that the layout figures count in the outer
+    // size (648 by 535): the window itself is the outer size less this, and
+    // the station layout adds it back, so the stations come out as designed
+    // whatever frame a window manager draws, or none.
+    static constexpr int kFrameWidth = 8;
+    static constexpr int kFrameHeight = 30;
+    QSize outerSize() const;
+    void resizeOuter(const QSize &outer);
+
+    // The two endings that skip the close sequence (the COM dialog's OK, an
+    // empty selectlist): no new job starts, and the application's loop ends
+    // without closing the window, so no handle is given back and no process
+    // is ended. Running jobs are wound down once the loop has ended.
+    void terminateApplication();
 
     QStatusBar *StatusBar1;
     QMenu *config1;
@@ -66,6 +82,7 @@ private:
     SchemeList m_schemeList;
     bool m_schemeListRead = false;
     bool m_shown = false;
+    bool m_terminating = false;
 };
 
 class TForm_About;

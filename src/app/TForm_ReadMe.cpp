@@ -1,5 +1,6 @@
 #include "app/TForm_ReadMe.h"
 
+#include "common/DisplayText.h"
 #include "common/Exception.h"
 #include "widgets/ErrorDisplay.h"
 #include "widgets/Fonts.h"
@@ -70,7 +71,9 @@ void TForm_ReadMe::showEvent(QShowEvent *event)
 void TForm_ReadMe::FormShow()
 {
     Memo_ReadMe->clear();
-    const std::string path = m_startDirectory + "/readme.txt";
+    // A start directory that could not be read names no folder: the file is
+    // then missing, not the root folder's.
+    const std::string path = m_startDirectory.empty() ? std::string("readme.txt") : m_startDirectory + "/readme.txt";
     QFile file(QString::fromLocal8Bit(path));
     if (!file.open(QIODevice::ReadOnly))
         throw Exception(formatText("Cannot open file %s", path.c_str()));
@@ -79,5 +82,6 @@ void TForm_ReadMe::FormShow()
     const std::string text = withCrLf(file.read(kMemoCapacity + 1));
     if (text.size() > kMemoCapacity)
         throw Exception("Text exceeds memo capacity");
-    Memo_ReadMe->setPlainText(QString::fromLocal8Bit(text).replace(QLatin1String("\r\n"), QLatin1String("\n")));
+    // Written on a station of either kind: UTF-8, or the Western code page.
+    Memo_ReadMe->setPlainText(QString::fromStdString(displayText(text)).replace(QLatin1String("\r\n"), QLatin1String("\n")));
 }

@@ -1,5 +1,6 @@
 #include "station/TForm_Child.h"
 
+#include "common/DisplayText.h"
 #include "devlink/DevModeLib.h"
 #include "job/FixtureTable.h"
 #include "job/TThreadFmt.h"
@@ -61,8 +62,12 @@ TForm_Child::TForm_Child(QWidget *owner, const QString &name)
 
     Memo_Proc = new QPlainTextEdit(m_client);
     Memo_Proc->setReadOnly(true);
+    // A vertical scroll bar only: a long line (a custom folder, say) wraps
+    // at the window's edge, even where it has no blank to break at.
     Memo_Proc->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    Memo_Proc->setLineWrapMode(QPlainTextEdit::NoWrap);
+    Memo_Proc->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Memo_Proc->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    Memo_Proc->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
 
     CGauge = new TCGauge(m_client);
     CGauge->setFont(stationFont("MS Sans Serif", 13, true));
@@ -113,8 +118,9 @@ void TForm_Child::BitBtn_StartClick()
         return;
     }
     // Until the new job shows "Disconnect" the caption still reads "Start":
-    // a press in that span must not start a second job for the fixture.
-    if (TThreadFmt::isRunning(m_fixtureIndex))
+    // a press in that span must not start a second job for the fixture. Once
+    // the program has begun to end, no press starts a job.
+    if (TThreadFmt::isShutDown() || TThreadFmt::isRunning(m_fixtureIndex))
         return;
     auto *job = new TThreadFmt(m_fixtureIndex);
     job->start();
@@ -163,12 +169,13 @@ void TForm_Child::StepGauge(int n)
 
 void TForm_Child::AddLog(const std::string &text)
 {
-    onUiThread([this, line = QString::fromLocal8Bit(text)] { Memo_Proc->appendPlainText(line); });
+    // Lines carry the scheme's folders and the handset's names as bytes.
+    onUiThread([this, line = QString::fromStdString(displayText(text))] { Memo_Proc->appendPlainText(line); });
 }
 
 void TForm_Child::ShowVerdict(const std::string &text, int sign)
 {
-    onUiThread([this, verdict = QString::fromLocal8Bit(text), sign] { applyShowVerdict(verdict, sign); });
+    onUiThread([this, verdict = QString::fromStdString(displayText(text)), sign] { applyShowVerdict(verdict, sign); });
 }
 
 void TForm_Child::ResetDisplay()
@@ -182,7 +189,7 @@ void TForm_Child::ResetDisplay()
 
 void TForm_Child::SetStartCaption(const std::string &caption)
 {
-    onUiThread([this, text = QString::fromLocal8Bit(caption)] { BitBtn_Start->setText(text); });
+    onUiThread([this, text = QString::fromStdString(displayText(caption))] { BitBtn_Start->setText(text); });
 }
 
 // System commands: none of them moves, sizes, minimises, maximises, restores

@@ -1,4 +1,5 @@
 #include "app/AppState.h"
+#include "app/RunProgram.h"
 #include "app/TForm_About.h"
 #include "app/TForm_ComCfg.h"
 #include "app/TForm_Main.h"
@@ -14,6 +15,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QMdiArea>
@@ -131,6 +133,14 @@ TEST_F(MainWindow, FirstShowFillsTheChoiceAndPlacesTheStations)
     EXPECT_EQ(station(1)->windowTitle(), QStringLiteral("Fix2"));
     EXPECT_EQ(station(0)->geometry(), QRect(0, 0, 316, 412));
     EXPECT_EQ(station(1)->geometry(), QRect(317, 0, 316, 412));
+    // The figures are the outer size of a framed window: the stations fill
+    // the work area, leaving the design's thin margins right and below.
+    EXPECT_EQ(form.outerSize(), QSize(648, 535));
+    const QSize area = form.mdiArea->viewport()->size();
+    EXPECT_GE(area.width() - (317 + 316), 0);
+    EXPECT_LE(area.width() - (317 + 316), 8);
+    EXPECT_GE(area.height() - 412, 0);
+    EXPECT_LE(area.height() - 412, 12);
     EXPECT_FALSE(form.setting1->isEnabled());
     EXPECT_EQ(startDirectory(), m_dir.path().toStdString());
 }
@@ -139,7 +149,7 @@ TEST_F(MainWindow, StationWidthFollowsTheOuterWidthAtFirstShow)
 {
     writeCfg(kTwoSchemes);
     TForm_Main form(m_api);
-    form.resize(649, 535);
+    form.resizeOuter(QSize(649, 535));
     form.show();
     EXPECT_EQ(station(0)->geometry(), QRect(0, 0, 317, 412));
     EXPECT_EQ(station(1)->geometry(), QRect(318, 0, 317, 412));
@@ -393,4 +403,150 @@ TEST_F(MainWindow, ComSettingsCancelChangesNothing)
     form.setting1->trigger();
     EXPECT_TRUE(boxes.boxes().isEmpty());
     EXPECT_EQ(readCfg(), before);
+}
+
+namespace {
+
+// The shipped library, with each hand-back noted: whether both station
+// windows were already gone at that moment.
+int32_t notedRelease(int32_t *handle)
+{
+    const bool stationsGone = !fixtureTable()[0].station && !fixtureTable()[1].station;
+    g_log.calls.push_back(stationsGone ? "release after the stations" : "release before the stations");
+    return linkedDevApi().DevReleaseHandle(handle);
+}
+
+DevApi shippedApiNotingReleases()
+{
+    DevApi api = linkedDevApi();
+    api.DevReleaseHandle = notedRelease;
+    return api;
+}
+
+const char *const kBothFixtures =
+    "[comm]\nselectlist=SchemeA\n[f1_setting]\nenable=1\ncom=3\n[f2_setting]\nenable=1\ncom=4\n"
+    "[SchemeA]\nSysFPath=X:\\sys\nDelSysFPrefix=abc\n";
+
+// A process of the fixed name, which only the close sequence ends.
+class NamedProcess
+{
+public:
+    explicit NamedProcess(const QTemporaryDir &dir)
+    {
+        const QString path = dir.filePath(QStringLiteral("Brisklon.exe"));
+        QFile::copy(QStandardPaths::findExecutable(QStringLiteral("sleep")), path);
+        m_process.start(path, {QStringLiteral("60")});
+        m_process.waitForStarted();
+    }
+    ~NamedProcess()
+    {
+        m_process.kill();
+        m_process.waitForFinished();
+    }
+    bool running() const { return m_process.state() == QProcess::Running; }
+
+private:
+    QProcess m_process;
+};
+
+} // namespace
+
+// Every ending below shuts the format jobs down for the rest of the process,
+// as the program's endings do; ctest runs each test in a process of its own.
+
+// The ending after an empty selectlist, with the loop running: the box, the
+// window's one show, then the end, without the close sequence.
+TEST_F(MainWindow, AnEmptySchemeListEndsWithoutTheCloseSequence)
+{
+    writeCfg("[comm]\nselectlist=\n");
+    NamedProcess other(m_dir);
+    ASSERT_TRUE(other.running());
+    m_api.DevReleaseHandle = notedRelease;
+    ModalBoxCatcher boxes;
+
+    EXPECT_EQ(runProgram(m_api), 0);
+
+    ASSERT_EQ(boxes.boxes().size(), 1);
+    EXPECT_EQ(boxes.boxes()[0].text, QStringLiteral("read config file fail [selectlist]"));
+    EXPECT_EQ(g_log.calls, (std::vector<std::string>{"acquire 100", "acquire 101"}));
+    QTest::qWait(50);
+    EXPECT_TRUE(other.running());
+}
+
+// The COM dialog's OK ends the program without the close sequence, while a
+// job waits in its connect: the job is wound down before its window goes,
+// nothing is given back, no process is ended and there is no pause.
+TEST_F(MainWindow, TheComDialogsOkEndsWithoutTheCloseSequence)
+{
+    writeCfg(kBothFixtures);
+    NamedProcess other(m_dir);
+    ASSERT_TRUE(other.running());
+    ModalBoxCatcher boxes;
+    QElapsedTimer sinceOk;
+    bool jobWasRunning = false;
+    QTimer::singleShot(0, [&] {
+        Form_Main->BitBtn_SelectClick();
+        TForm_Child *first = station(0);
+        first->BitBtn_StartClick();
+        jobWasRunning = TThreadFmt::isRunning(0);
+        answerDialog<TForm_ComCfg>([&](TForm_ComCfg *dialog) {
+            sinceOk.start();
+            dialog->BitBtn_CfgOK->click();
+        });
+        Form_Main->setting1->trigger();
+    });
+
+    EXPECT_EQ(runProgram(shippedApiNotingReleases()), 0);
+
+    EXPECT_LT(sinceOk.elapsed(), 1000);
+    EXPECT_TRUE(jobWasRunning);
+    EXPECT_FALSE(TThreadFmt::anyRunning());
+    ASSERT_EQ(boxes.boxes().size(), 1);
+    EXPECT_EQ(boxes.boxes()[0].caption, QStringLiteral("Confirm"));
+    EXPECT_TRUE(g_log.calls.empty());
+    EXPECT_EQ(Form_Main, nullptr);
+    EXPECT_EQ(fixtureTable()[0].station, nullptr);
+    QTest::qWait(50);
+    EXPECT_TRUE(other.running());
+    for (int i = 0; i < kFixtureCount; ++i)
+        linkedDevApi().DevReleaseHandle(&fixtureTable()[i].deviceHandle);
+}
+
+// The close sequence in its order: the stations go before the handles, then
+// the process-end step, then the pause of 1000 ms. A Start press on the idle
+// fixture while the close waits for the running job starts nothing.
+TEST_F(MainWindow, TheCloseStartsNoNewJobAndPausesAfterTheHandles)
+{
+    writeCfg(kBothFixtures);
+    auto *form = new TForm_Main(shippedApiNotingReleases());
+    form->show();
+    form->BitBtn_SelectClick();
+    station(0)->BitBtn_StartClick();
+    ASSERT_TRUE(TThreadFmt::isRunning(0));
+
+    // The first job's "Operation Fail" reaches the window only once the close
+    // has made it give up: the press lands while the close waits.
+    bool closing = false;
+    bool pressed = false;
+    bool secondStarted = true;
+    TForm_Child *second = station(1);
+    QObject::connect(station(0)->Memo_Proc, &QPlainTextEdit::textChanged, second, [&] {
+        if (!closing || pressed || !station(0)->Memo_Proc->toPlainText().contains(QStringLiteral("Operation Fail")))
+            return;
+        pressed = true;
+        second->BitBtn_StartClick();
+        secondStarted = TThreadFmt::isRunning(1);
+    });
+    closing = true;
+    QElapsedTimer clock;
+    clock.start();
+    form->close();
+    const qint64 elapsed = clock.elapsed();
+
+    EXPECT_TRUE(pressed);
+    EXPECT_FALSE(secondStarted);
+    EXPECT_FALSE(TThreadFmt::anyRunning());
+    EXPECT_EQ(g_log.calls, (std::vector<std::string>{"release after the stations", "release after the stations"}));
+    EXPECT_GE(elapsed, 1000);
+    delete form;
 }

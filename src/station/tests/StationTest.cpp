@@ -11,6 +11,9 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -149,6 +152,30 @@ TEST(StationWindow, VerdictAndGaugeOperations)
     EXPECT_TRUE(w.Memo_Proc->toPlainText().isEmpty());
     EXPECT_TRUE(w.Panel_Msg->text().isEmpty());
     EXPECT_EQ(panelColour(w), colorFromTColor(clBtnFace));
+}
+
+// A long custom-folder line wraps at the window's edge; no horizontal scroll
+// bar comes to cover the last visible line. Folder names are cfg.ini's bytes,
+// shown as UTF-8 where they are, otherwise in the Western code page.
+TEST(StationWindow, LogLinesWrapAndShowTheFoldersBytes)
+{
+    Station station;
+    TForm_Child &w = *station.window;
+    w.setGeometry(0, 0, 316, 412);
+    const std::string folder = "--->Delete File[D:\\" + std::string(200, 'x') + "]";
+    w.AddLog(folder);
+    w.AddLog("--->Delete File[D:\\Sch\xE9ma]");
+    w.AddLog("--->Delete File[D:\\Sch\xC3\xA9ma]");
+    QCoreApplication::processEvents();
+
+    EXPECT_FALSE(w.Memo_Proc->horizontalScrollBar()->isVisible());
+    const QTextBlock first = w.Memo_Proc->document()->firstBlock();
+    ASSERT_NE(first.layout(), nullptr);
+    EXPECT_GT(first.layout()->lineCount(), 1);
+    const QStringList lines = w.Memo_Proc->toPlainText().split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_EQ(lines[1], QStringLiteral("--->Delete File[D:\\Sch\u00E9ma]"));
+    EXPECT_EQ(lines[2], lines[1]);
 }
 
 // Start presses run a real job on the shipped library; its handset folder is
