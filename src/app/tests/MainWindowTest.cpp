@@ -208,6 +208,31 @@ TEST_F(MainWindow, SelectLoadsTheSchemeAndPreparesTheReadyFixtures)
     EXPECT_TRUE(readCfg().contains("Selected=0\n"));
 }
 
+// A cfg.ini written with the Western code page: the byte E9 in a name. The
+// list shows the name; Select reads the section of exactly those bytes.
+TEST_F(MainWindow, SelectReadsTheSectionOfTheNamesOwnBytes)
+{
+    writeCfg("[comm]\nselectlist=Sch\xE9ma,Sch\xC3\xA9ma\n"
+             "[Sch\xE9ma]\nSysFPath=C:\\syst\xE8me\nCustomFPath=D:\\m\xFBsique\nDelSysFPrefix=log_\nDelCustomF=1\n"
+             "[Sch\xC3\xA9ma]\nSysFPath=C:\\utf\n");
+    TForm_Main form(m_api);
+    form.show();
+    ASSERT_EQ(form.ComboBox_Select->count(), 2);
+    EXPECT_EQ(form.ComboBox_Select->itemText(0), QStringLiteral("Sch\u00E9ma"));
+    EXPECT_EQ(form.ComboBox_Select->itemText(1), QStringLiteral("Sch\u00E9ma"));
+    form.ComboBox_Select->setCurrentIndex(0);
+    form.BitBtn_SelectClick();
+
+    EXPECT_EQ(theScheme().name, "Sch\xE9ma");
+    EXPECT_EQ(theScheme().sysFPath, "C:\\syst\xE8me");
+    EXPECT_EQ(theScheme().delSysFPrefix[0], "log_");
+    EXPECT_EQ(form.Label_SysFilePath->text(), QStringLiteral("C:\\syst\u00E8me"));
+    EXPECT_EQ(form.Label_CustomFilePath->text(), QStringLiteral("D:\\m\u00FBsique"));
+    // Only the index is written back, never a display form of a name.
+    EXPECT_TRUE(readCfg().contains("selectlist=Sch\xE9ma,Sch\xC3\xA9ma\n"));
+    EXPECT_TRUE(readCfg().contains("Selected=0\n"));
+}
+
 TEST_F(MainWindow, SelectLeavesAFixtureWhoseHandleIsNotReady)
 {
     writeCfg("[comm]\nselectlist=SchemeB\n[f1_setting]\nenable=1\ncom=3\n[f2_setting]\nenable=1\ncom=4\n"
