@@ -2,5 +2,12 @@
 
 void TBltBitmap::makeLike(const QImage &other)
 {
-    QImage::operator=(QImage(other.size(), QImage::Format_RGB32));
+    makeSized(other.size(), other.devicePixelRatio());
+}
+
+void TBltBitmap::makeSized(QSize size, qreal devicePixelRatio)
+{
+    if (this->size() != size || format() != QImage::Format_RGB32)
+        QImage::operator=(QImage(size, QImage::Format_RGB32));
+    setDevicePixelRatio(devicePixelRatio);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "widgets/TBltBitmap.h"
 #include "widgets/TColor.h"
 
 #include <QByteArray>
@@ -110,4 +111,8 @@ private:
     TColor m_foreColor = clBlack;
     TColor m_backColor = clWhite;
     TColor m_color = clWindow;
+    // The composition's bitmaps, kept between paints.
+    TBltBitmap m_picture;
+    TBltBitmap m_overlay;
+    TBltBitmap m_textOverlay;
 };

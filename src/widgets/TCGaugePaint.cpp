@@ -3,6 +3,7 @@
 #include "widgets/TBltBitmap.h"
 
 #include <QFontMetrics>
+#include <QPaintEngine>
 #include <QPainter>
 
 #include <algorithm>
@@ -18,11 +19,23 @@ QRect qtRect(int left, int top, int right, int bottom)
     return QRect(left, top, right - left, bottom - top);
 }
 
+// The device pixel where a logical coordinate of the design falls on an image
+// composed at `ratio`.
+int devicePixel(int logical, qreal ratio)
+{
+    return ratio == 1 ? logical : int(std::lround(logical * ratio));
+}
+
 // Straight into the pixels: a paint fills two or three rectangles, and a
-// painter for each would cost more than the filling.
+// painter for each would cost more than the filling. R is in the design's
+// logical pixels; on a denser image each of them covers its block of device
+// pixels, so bars and the frame keep their places and proportions.
 void fillRect(QImage &bitmap, const TRect &R, TColor color)
 {
-    const QRect area = qtRect(R.left, R.top, R.right, R.bottom).intersected(bitmap.rect());
+    const qreal ratio = bitmap.devicePixelRatio();
+    const QRect area = qtRect(devicePixel(R.left, ratio), devicePixel(R.top, ratio), devicePixel(R.right, ratio),
+                              devicePixel(R.bottom, ratio))
+                           .intersected(bitmap.rect());
     if (area.isEmpty())
         return;
     const uint32_t pixel = colorFromTColor(color).rgb();
@@ -33,10 +46,13 @@ void fillRect(QImage &bitmap, const TRect &R, TColor color)
 // Combines an overlay into the image bit by bit; the top byte stays opaque.
 void xorInto(QImage &image, const QImage &overlay)
 {
-    for (int y = 0; y < image.height(); ++y) {
+    // Sizes read once: a dense image has four times the pixels to combine.
+    const int width = image.width();
+    const int height = image.height();
+    for (int y = 0; y < height; ++y) {
         auto *target = reinterpret_cast<uint32_t *>(image.scanLine(y));
         const auto *source = reinterpret_cast<const uint32_t *>(overlay.constScanLine(y));
-        for (int x = 0; x < image.width(); ++x)
+        for (int x = 0; x < width; ++x)
             target[x] ^= source[x] & 0x00FFFFFFu;
     }
 }
@@ -65,8 +81,31 @@ Extent dialExtent(const TRect &R, bool framed)
 
 void startDial(QPainter &painter, TColor outline, TColor face)
 {
-    painter.setPen(outlinePen(outline));
+    QPen pen = outlinePen(outline);
+    // On a denser image the thinnest line would be a fraction of the design's
+    // pixel: the outline keeps the weight of one logical pixel, stroked along
+    // the middle of the pixels the design's outline covers, so that it covers
+    // the same ones.
+    if (painter.device()->devicePixelRatio() != 1) {
+        pen.setWidth(1);
+        painter.translate(0.5, 0.5);
+    }
+    painter.setPen(pen);
     painter.setBrush(colorFromTColor(face));
+}
+
+// The design's thin line covers the pixels from its first point up to, not
+// including, its last. On a denser image the stroke startDial set up is also
+// drawn back half a pixel along its direction, so that it covers the same
+// stretch.
+void drawSegment(QPainter &painter, QPoint from, QPoint to)
+{
+    if (painter.device()->devicePixelRatio() == 1 || from == to) {
+        painter.drawLine(from, to);
+        return;
+    }
+    const QLineF line(from, to);
+    painter.drawLine(line.translated(-(line.p2() - line.p1()) / line.length() / 2));
 }
 
 // The ellipse inside the box (left, top, right, bottom), right and bottom
@@ -99,6 +138,21 @@ void drawPie(QPainter &painter, int left, int top, int right, int bottom, int x1
     painter.drawPie(box, int(std::lround(start * 16)), int(std::lround(span * 16)));
 }
 
+// The target's own density: the backing store's on the screen, an image's
+// when the gauge is rendered into one.
+qreal compositionRatio(QPainter &target)
+{
+    const QPaintEngine *engine = target.paintEngine();
+    const QPaintDevice *device = engine ? engine->paintDevice() : nullptr;
+    return device ? device->devicePixelRatio() : target.device()->devicePixelRatio();
+}
+
+// Enough device pixels to cover `logical` ones.
+int devicePixels(int logical, qreal ratio)
+{
+    return ratio == 1 ? logical : int(std::ceil(logical * ratio));
+}
+
 } // namespace
 
 void TCGauge::paintEvent(QPaintEvent *)
@@ -110,8 +164,16 @@ void TCGauge::Paint()
 {
     if (width() <= 0 || height() <= 0)
         return;
-    QImage A(width(), height(), QImage::Format_RGB32);
-    TBltBitmap B;
+    QPainter target(this);
+    // Composed at the pixel density of what it is painted into (the screen's,
+    // under display scaling), its geometry in the design's logical pixels: an
+    // image composed at the logical size and then enlarged shows blocky text.
+    const qreal ratio = compositionRatio(target);
+    // The bitmaps live from paint to paint: a dense gauge's are large enough
+    // that allocating them anew each time costs more than painting them.
+    TBltBitmap &A = m_picture;
+    TBltBitmap &B = m_overlay;
+    A.makeSized(QSize(devicePixels(width(), ratio), devicePixels(height(), ratio)), ratio);
     PaintBackground(A);
     TRect R{0, 0, width(), height()};
     if (m_borderStyle == bsSingle)
@@ -130,7 +192,7 @@ void TCGauge::Paint()
     xorInto(A, B);
     if (m_showText)
         PaintAsText(A, R);
-    QPainter(this).drawImage(0, 0, A);
+    target.drawImage(0, 0, A);
 }
 
 void TCGauge::PaintBackground(QImage &bitmap)
@@ -189,25 +251,27 @@ void TCGauge::PaintAsNeedle(QImage &bitmap, const TRect &R)
     QPainter painter(&bitmap);
     startDial(painter, m_foreColor, m_backColor);
     drawPie(painter, X, Y, W, 2 * H - 1, X + W, R.bottom - 1, X, R.bottom - 1);
-    painter.drawLine(X, R.bottom, X + W - 1, R.bottom);
+    drawSegment(painter, QPoint(X, R.bottom), QPoint(X + W - 1, R.bottom));
     const int percent = GetPercentDone();
     if (percent > 0) {
         const int cx = width() / 2;
         const double angle = std::numbers::pi * percent * 0.01;
-        painter.drawLine(QPoint(cx, R.bottom - 1),
-                         QPoint(int(std::floor(cx * (1 - std::cos(angle)))),
-                                int(std::floor((R.bottom - 1) * (1 - std::sin(angle))))));
+        drawSegment(painter, QPoint(cx, R.bottom - 1),
+                    QPoint(int(std::floor(cx * (1 - std::cos(angle)))),
+                           int(std::floor((R.bottom - 1) * (1 - std::sin(angle))))));
     }
 }
 
 void TCGauge::PaintAsText(QImage &bitmap, const TRect &R)
 {
     const QString text = QString::number(GetPercentDone()) + QLatin1Char('%');
-    TBltBitmap C;
+    TBltBitmap &C = m_textOverlay;
     C.makeLike(bitmap);
     PaintBackground(C);
     // Whole pixels only: a text pixel must be pure white to turn into the
-    // exact complement of what lies beneath it.
+    // exact complement of what lies beneath it. On a denser bitmap the
+    // painter draws the glyphs at the device's size, with its own pixels;
+    // positions stay in logical pixels.
     QFont textFont = font();
     textFont.setStyleStrategy(QFont::NoAntialias);
     const QFontMetrics metrics(textFont);

@@ -9,6 +9,16 @@ void makeStationGauge(TCGauge &gauge)
     gauge.SetForeColor(clBlue);
 }
 
+void layOutBare(TCGauge &gauge, QSize size, TCGauge::TCGaugeKind kind, TCGauge::TFormBorderStyle border,
+                int32_t progress)
+{
+    gauge.resize(size);
+    gauge.SeTCGaugeKind(kind);
+    gauge.SetBorderStyle(border);
+    gauge.SetShowText(false);
+    gauge.SetProgress(progress);
+}
+
 void setRange(TCGauge &gauge, int32_t minValue, int32_t maxValue)
 {
     if (minValue > gauge.MaxValue()) {
@@ -20,12 +30,35 @@ void setRange(TCGauge &gauge, int32_t minValue, int32_t maxValue)
     }
 }
 
-QImage renderGauge(TCGauge &gauge)
+QImage renderGauge(TCGauge &gauge, qreal ratio)
 {
-    QImage image(gauge.size(), QImage::Format_RGB32);
+    QImage image((QSizeF(gauge.size()) * ratio).toSize(), QImage::Format_RGB32);
+    image.setDevicePixelRatio(ratio);
     image.fill(untouched);
     gauge.render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
     return image;
+}
+
+TextOverPicture textOverPicture(TCGauge &gauge, qreal ratio)
+{
+    TextOverPicture text;
+    text.shown = renderGauge(gauge, ratio);
+    gauge.SetShowText(false);
+    const QImage bare = renderGauge(gauge, ratio);
+    gauge.SetShowText(true);
+    for (int y = 0; y < bare.height(); ++y) {
+        for (int x = 0; x < bare.width(); ++x) {
+            const QRgb under = pixelAt(bare, x, y);
+            const QRgb shown = pixelAt(text.shown, x, y);
+            if (shown == under)
+                continue;
+            if (shown != (under ^ 0xFFFFFFu) && !text.notComplement)
+                text.notComplement = QPoint(x, y);
+            text.box |= QRect(x, y, 1, 1);
+            text.colours.insert(shown);
+        }
+    }
+    return text;
 }
 
 QRgb rgbOf(TColor color)

@@ -45,12 +45,8 @@ TEST(TCGaugePaint, BarsFillExactlyTheirShare)
     for (const BarCase &c : cases) {
         TCGauge gauge;
         makeStationGauge(gauge);
-        gauge.resize(c.size);
-        gauge.SeTCGaugeKind(c.kind);
-        gauge.SetBorderStyle(c.border);
-        gauge.SetShowText(false);
         gauge.SetMaxValue(c.maxValue);
-        gauge.SetProgress(c.progress);
+        layOutBare(gauge, c.size, c.kind, c.border, c.progress);
         const QImage image = renderGauge(gauge);
         const bool framed = c.border == TCGauge::bsSingle;
         const QRect inside = framed ? image.rect().adjusted(1, 1, -1, -1) : image.rect();
@@ -83,29 +79,14 @@ TEST(TCGaugePaint, TextIsTheComplementOfThePictureBeneath)
         TCGauge gauge;
         makeStationGauge(gauge);
         gauge.SetProgress(c.progress);
-        const QImage withText = renderGauge(gauge);
-        gauge.SetShowText(false);
-        const QImage bare = renderGauge(gauge);
-        QRect textBox;
-        bool yellow = false;
-        bool black = false;
-        for (int y = 0; y < bare.height(); ++y) {
-            for (int x = 0; x < bare.width(); ++x) {
-                const QRgb under = pixelAt(bare, x, y);
-                const QRgb shown = pixelAt(withText, x, y);
-                if (shown == under)
-                    continue;
-                ASSERT_EQ(shown, under ^ 0xFFFFFFu) << c.progress << "% at " << x << "," << y;
-                textBox |= QRect(x, y, 1, 1);
-                yellow |= shown == rgbOf(clYellow);
-                black |= shown == rgbOf(clBlack);
-            }
-        }
-        ASSERT_FALSE(textBox.isEmpty()) << c.progress << "%: no text";
-        EXPECT_TRUE(QRect(1, 1, 324, 23).contains(textBox)) << c.progress << "%: text outside the frame";
-        EXPECT_LE(std::abs(textBox.center().x() - 162), 3) << c.progress << "%: text not centred";
-        EXPECT_EQ(yellow, c.overBar) << c.progress << "%";
-        EXPECT_EQ(black, c.overBack) << c.progress << "%";
+        const TextOverPicture text = textOverPicture(gauge);
+        ASSERT_FALSE(text.notComplement) << c.progress << "% at " << text.notComplement->x() << ","
+                                         << text.notComplement->y();
+        ASSERT_FALSE(text.box.isEmpty()) << c.progress << "%: no text";
+        EXPECT_TRUE(QRect(1, 1, 324, 23).contains(text.box)) << c.progress << "%: text outside the frame";
+        EXPECT_LE(std::abs(text.box.center().x() - 162), 3) << c.progress << "%: text not centred";
+        EXPECT_EQ(text.colours.contains(rgbOf(clYellow)), c.overBar) << c.progress << "%";
+        EXPECT_EQ(text.colours.contains(rgbOf(clBlack)), c.overBack) << c.progress << "%";
     }
 }
 
