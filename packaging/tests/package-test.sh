@@ -134,7 +134,11 @@ for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 
 env -u XDG_DATA_HOME HOME="$home" "$root/usr/bin/brisklon2-station" &
 tool=$!
-window=$(timeout 60 xdotool search --sync --onlyvisible --name 'Brisklon2 \[' | head -n 1)
+window=$(timeout 60 xdotool search --sync --onlyvisible --name 'Brisklon2 \[' | head -n 1 || true)
+if [ -z "$window" ]; then
+    echo "FAIL the unpacked program's main window did not show within a minute"
+    exit 1
+fi
 check "the launcher made the station folder from the sample" \
     'diff -r "$root/usr/share/brisklon2/station" "$station" >/dev/null'
 # Where Select and the Start buttons sit, as tools/drive-demo.sh finds them:
