@@ -3,11 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
-
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 
 namespace {
 
@@ -196,6 +195,7 @@ TEST(SchemeCheck, helpAndVersionPrintAndExitZero)
     EXPECT_NE(f.out().find("--version"), std::string::npos);
     EXPECT_EQ(f.err(), "");
     EXPECT_EQ(f.run({"--json", "--version"}), 0);
-    EXPECT_TRUE(std::regex_match(f.out(), std::regex("schemecheck [0-9]+\\.[0-9]+\\.[0-9]+\n"))) << f.out();
+    const QRegularExpression version("^schemecheck [0-9]+\\.[0-9]+\\.[0-9]+\n$");
+    EXPECT_TRUE(version.match(QString::fromStdString(f.out())).hasMatch()) << f.out();
     EXPECT_EQ(f.run({"--scheme", "--help"}), 2) << "a value that looks like an option is still the value";
 }
