@@ -135,6 +135,7 @@ void checkScheme(Checker &check, const SchemeEntry &entry)
                                    "search and every job with it ends \"Operation Fail\" having deleted nothing");
         return;
     }
+    // Only for its warnings: the record already holds the path as read.
     check.value(name, "SysFPath");
     if (entry.scheme.sysFPath.empty())
         check.warn(name, "SysFPath", "empty: the system-file pass has no folder to search and fails");

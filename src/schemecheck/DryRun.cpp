@@ -59,17 +59,12 @@ std::optional<std::vector<std::string>> listFolder(HandsetFolder &handset, Folde
     return names;
 }
 
-// Notes on the file that a failing delete of `name` names: its delete number
-// `nth` and why it fails.
-void noteFailure(FolderRun &run, const std::string &name, int nth, const std::string &failure)
+// Notes on a file that its delete number `nth` fails, and why.
+void noteFailure(FileVerdict &file, int nth, const std::string &failure)
 {
-    const auto file = std::find_if(run.files.begin(), run.files.end(),
-                                   [&](const FileVerdict &f) { return f.name == name; });
-    if (file == run.files.end())
-        return;
-    file->failedDelete = nth;
-    file->failure = file->cut ? "it is longer than 63 characters and the job asks for its first 63: " + failure
-                              : failure;
+    file.failedDelete = nth;
+    file.failure = file.cut ? "it is longer than 63 characters and the job asks for its first 63: " + failure
+                            : failure;
 }
 
 void noteWhatStays(const HandsetFolder &handset, FolderRun &run)
@@ -106,7 +101,10 @@ std::string deleteTable(HandsetFolder &handset, FolderRun &run, const std::vecto
         if (failure.empty())
             continue;
         const int nth = static_cast<int>(std::count(table.begin(), table.begin() + static_cast<long>(i) + 1, table[i]));
-        noteFailure(run, table[i], nth, failure);
+        const auto file = std::find_if(run.files.begin(), run.files.end(),
+                                       [&](const FileVerdict &f) { return f.name == table[i]; });
+        if (file != run.files.end())
+            noteFailure(*file, nth, failure);
         const bool repeated = std::count(table.begin(), table.end(), table[i]) > 1;
         return (repeated ? "delete " + std::to_string(nth) + " of " : std::string("the delete of "))
              + quotedText(table[i]) + " fails";
@@ -190,7 +188,7 @@ void runCustomPass(HandsetFolder &handset, const Scheme &scheme, DryRun &run)
             for (FileVerdict &file : folder.files) {
                 const std::string failure = handset.deleteFile(file.name);
                 if (!failure.empty()) {
-                    noteFailure(folder, file.name, 1, failure);
+                    noteFailure(file, 1, failure);
                     ++failedDeletes;
                 }
             }
