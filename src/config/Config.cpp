@@ -90,3 +90,18 @@ void WriteFixtureSettings(ProfileFile &file, const FixtureSettings &settings)
     file.writeInt(kFixtureSections[0], "com", settings.comPort[0]);
     file.writeInt(kFixtureSections[1], "com", settings.comPort[1]);
 }
+
+RecordSetting ReadRecordSetting(ProfileFile &file, const std::string &startDirectory)
+{
+    RecordSetting setting;
+    setting.value = file.readString("record", "folder", "");
+    std::string folder = setting.value;
+    // "records/" names the same folder; the log and the checker show it once.
+    while (folder.size() > 1 && folder.back() == '/')
+        folder.pop_back();
+    if (folder.empty() || folder.front() == '/')
+        setting.folder = folder;
+    else if (!startDirectory.empty())
+        setting.folder = (startDirectory == "/" ? "" : startDirectory) + "/" + folder;
+    return setting;
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "config/ProfileFile.h"
+#include "config/RecordSetting.h"
 #include "config/Scheme.h"
 #include "config/SplitList.h"
 
@@ -42,3 +43,7 @@ std::string ReadScheme(ProfileFile &file, const std::string &name, Scheme &schem
 // enable f1, enable f2, com f1, com f2; throws like WriteSelectedIndex at the
 // first write that fails.
 void WriteFixtureSettings(ProfileFile &file, const FixtureSettings &settings);
+// Reads `folder` of the section `record`. A relative folder is taken from
+// `startDirectory`; without the key, with an empty value, or with a relative
+// one and no start directory, records are off (an empty folder).
+RecordSetting ReadRecordSetting(ProfileFile &file, const std::string &startDirectory);

@@ -283,3 +283,38 @@ TEST(Config, anUnreadableCurrentDirectoryReadsDefaultsAndRefusesWrites)
     EXPECT_EQ(std::filesystem::exists("/cfg.ini"), rootFileBefore);
     EXPECT_EQ(cfg.read(), kWorkedExample);
 }
+
+TEST(Config, theRecordFolderIsTakenFromTheStartDirectoryWhenRelative)
+{
+    struct Case
+    {
+        const char *behaviour;
+        std::string cfg;
+        std::string startDirectory;
+        std::string value;
+        std::string folder;
+    };
+    const std::string scheme = "[comm]\nselectlist=A\n";
+    const Case cases[] = {
+        {"no section: records are off", scheme, "/station", "", ""},
+        {"an empty folder: records are off", scheme + "[record]\nfolder=\n", "/station", "", ""},
+        {"blanks only", scheme + "[record]\nfolder=   \n", "/station", "", ""},
+        {"relative", scheme + "[Record]\nFOLDER = records\n", "/station", "records", "/station/records"},
+        {"relative, two levels, trailing slash", scheme + "[record]\nfolder=line3/records/\n", "/station",
+         "line3/records/", "/station/line3/records"},
+        {"relative to the root folder", scheme + "[record]\nfolder=records\n", "/", "records", "/records"},
+        {"absolute", scheme + "[record]\nfolder=\"/srv/line 3/records\"\n", "/station", "/srv/line 3/records",
+         "/srv/line 3/records"},
+        {"relative without a start directory: off", scheme + "[record]\nfolder=records\n", "", "records", ""},
+        {"8-bit bytes kept", scheme + "[record]\nfolder=Protokolle \xe9t\xe9\n", "/station",
+         "Protokolle \xe9t\xe9", "/station/Protokolle \xe9t\xe9"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.behaviour);
+        TempCfg cfg(c.cfg);
+        ProfileFile file(cfg.path());
+        const RecordSetting setting = ReadRecordSetting(file, c.startDirectory);
+        EXPECT_EQ(setting.value, c.value);
+        EXPECT_EQ(setting.folder, c.folder);
+    }
+}

@@ -1,0 +1,7 @@
+#include "config/RecordSetting.h"
+
+RecordSetting &theRecordSetting()
+{
+    static RecordSetting setting;
+    return setting;
+}
