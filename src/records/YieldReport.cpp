@@ -1,0 +1,245 @@
+#include "records/YieldReport.h"
+
+#include "common/DisplayText.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+
+namespace {
+
+std::string percentText(int64_t tenths)
+{
+    return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10);
+}
+
+std::string plural(int64_t n, const char *one, const char *many)
+{
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+std::string rangeText(const YieldSummary &summary)
+{
+    if (summary.from.empty() && summary.to.empty())
+        return "all days";
+    if (summary.to.empty())
+        return "from " + summary.from;
+    if (summary.from.empty())
+        return "to " + summary.to;
+    return "from " + summary.from + " to " + summary.to;
+}
+
+// ---- text --------------------------------------------------------------
+
+// A name as a table cell: line ends and other control characters in a
+// scheme's name would break the table's rows, so they show as spaces.
+std::string cellText(const std::string &text)
+{
+    std::string cell = text;
+    std::replace_if(cell.begin(), cell.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; }, ' ');
+    return cell;
+}
+
+// Characters, not bytes: the text is UTF-8.
+size_t shownWidth(const std::string &text)
+{
+    return static_cast<size_t>(std::count_if(text.begin(), text.end(), [](char c) {
+        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    }));
+}
+
+constexpr size_t kColumns = 10;
+using Row = std::array<std::string, kColumns>;
+// Which columns are numbers, right-aligned.
+constexpr bool kNumeric[kColumns] = {false, false, false, true, true, true, true, true, true, false};
+
+Row row(const std::string &day, const std::string &fixture, const std::string &scheme, const GroupFigures &g)
+{
+    const StepCount *top = g.topFailedStep();
+    return {day,
+            fixture,
+            cellText(scheme),
+            std::to_string(g.jobs),
+            std::to_string(g.ok),
+            std::to_string(g.fail),
+            percentText(g.yieldTenths()),
+            std::to_string(g.medianMs),
+            std::to_string(g.p95Ms),
+            top ? cellText(top->step) + " (" + std::to_string(top->count) + ")" : "-"};
+}
+
+void addBlock(std::vector<Row> &rows, const std::string &day, const std::vector<GroupFigures> &groups,
+              const GroupFigures &total)
+{
+    rows.push_back({}); // a blank line between the days
+    for (const GroupFigures &g : groups)
+        rows.push_back(row(day, std::to_string(g.fixture), g.scheme, g));
+    rows.push_back(row(day, "all", "", total));
+}
+
+std::string skippedText(const YieldSummary &summary)
+{
+    std::string text = plural(summary.skippedLines, "line", "lines") + " skipped";
+    if (summary.skipped.empty())
+        return text;
+    std::vector<std::string> places;
+    for (const SkippedIn &in : summary.skipped) {
+        std::string place = in.file + (in.lines.size() == 1 ? " line " : " lines ");
+        for (size_t i = 0; i < in.lines.size(); ++i)
+            place += (i ? ", " : "") + std::to_string(in.lines[i]);
+        if (in.count > static_cast<int64_t>(in.lines.size()))
+            place += " and " + std::to_string(in.count - static_cast<int64_t>(in.lines.size())) + " more";
+        places.push_back(std::move(place));
+    }
+    // A year of torn lines would drown the table: the first files name them.
+    constexpr size_t kFilesNamed = 10;
+    text += " (";
+    for (size_t i = 0; i < std::min(places.size(), kFilesNamed); ++i)
+        text += (i ? "; " : "") + places[i];
+    if (places.size() > kFilesNamed)
+        text += "; and in " + plural(static_cast<int64_t>(places.size() - kFilesNamed), "more file", "more files");
+    return text + ")";
+}
+
+// ---- JSON --------------------------------------------------------------
+
+void appendString(std::string &out, const std::string &utf8)
+{
+    out += '"';
+    for (const char c : utf8) {
+        const auto b = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (b < 0x20) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\u%04x", b);
+            out += escaped;
+        } else {
+            out += c;
+        }
+    }
+    out += '"';
+}
+
+void appendStringOrNull(std::string &out, const std::string &text)
+{
+    if (text.empty())
+        out += "null";
+    else
+        appendString(out, text);
+}
+
+void appendFigures(std::string &out, const GroupFigures &g, bool isTotal)
+{
+    out += '{';
+    if (!isTotal) {
+        out += "\"fixture\": " + std::to_string(g.fixture) + ", \"scheme\": ";
+        appendString(out, g.scheme);
+        out += ", ";
+    }
+    out += "\"jobs\": " + std::to_string(g.jobs) + ", \"ok\": " + std::to_string(g.ok)
+        + ", \"fail\": " + std::to_string(g.fail) + ", \"yieldPercent\": " + percentText(g.yieldTenths())
+        + ", \"medianMs\": " + std::to_string(g.medianMs) + ", \"p95Ms\": " + std::to_string(g.p95Ms)
+        + ", \"topFailedStep\": ";
+    const StepCount *top = g.topFailedStep();
+    if (top)
+        appendString(out, top->step);
+    else
+        out += "null";
+    out += ", \"failedSteps\": [";
+    for (size_t i = 0; i < g.failedSteps.size(); ++i) {
+        out += i ? ", {\"step\": " : "{\"step\": ";
+        appendString(out, g.failedSteps[i].step);
+        out += ", \"count\": " + std::to_string(g.failedSteps[i].count) + "}";
+    }
+    out += "]}";
+}
+
+void appendGroups(std::string &out, const std::vector<GroupFigures> &groups, const GroupFigures &total,
+                  const char *indent)
+{
+    out += "\"groups\": [";
+    for (size_t i = 0; i < groups.size(); ++i) {
+        out += i ? ",\n" : "\n";
+        out += indent;
+        out += "  ";
+        appendFigures(out, groups[i], false);
+    }
+    out += groups.empty() ? "],\n" : "\n" + std::string(indent) + "],\n";
+    out += indent;
+    out += "\"total\": ";
+    appendFigures(out, total, true);
+}
+
+} // namespace
+
+std::string yieldReportText(const YieldSummary &summary)
+{
+    std::string text = "Records in " + cellText(displayText(summary.folder)) + ", " + rangeText(summary) + "\n"
+        + plural(summary.dayFiles, "day file", "day files") + ", " + plural(summary.records, "record", "records")
+        + ", " + skippedText(summary) + "\n";
+    if (summary.days.empty())
+        return text + "No records to sum up.\n";
+    text += "Durations in ms: the median and the 95th percentile by nearest rank.\n";
+
+    std::vector<Row> rows{{"day", "fixture", "scheme", "jobs", "OK", "FAIL", "yield %", "median ms", "p95 ms",
+                           "most frequent failing step"}};
+    for (const DayFigures &day : summary.days)
+        addBlock(rows, day.day, day.groups, day.total);
+    addBlock(rows, "all days", summary.groups, summary.total);
+
+    std::array<size_t, kColumns> widths{};
+    for (const Row &r : rows) {
+        for (size_t c = 0; c < kColumns; ++c)
+            widths[c] = std::max(widths[c], shownWidth(r[c]));
+    }
+    for (const Row &r : rows) {
+        std::string line;
+        if (!r[0].empty()) {
+            for (size_t c = 0; c < kColumns; ++c) {
+                const std::string pad(widths[c] - shownWidth(r[c]), ' ');
+                line += c ? "  " : "";
+                line += kNumeric[c] ? pad + r[c] : r[c] + (c + 1 < kColumns ? pad : "");
+            }
+        }
+        text += line + "\n";
+    }
+    return text;
+}
+
+std::string yieldReportJson(const YieldSummary &summary)
+{
+    std::string out = "{\n  \"folder\": ";
+    appendString(out, displayText(summary.folder));
+    out += ",\n  \"from\": ";
+    appendStringOrNull(out, summary.from);
+    out += ",\n  \"to\": ";
+    appendStringOrNull(out, summary.to);
+    out += ",\n  \"dayFiles\": " + std::to_string(summary.dayFiles) + ",\n  \"records\": "
+        + std::to_string(summary.records) + ",\n  \"skippedLines\": " + std::to_string(summary.skippedLines)
+        + ",\n  \"skipped\": [";
+    for (size_t i = 0; i < summary.skipped.size(); ++i) {
+        const SkippedIn &in = summary.skipped[i];
+        out += i ? ",\n    {\"file\": " : "\n    {\"file\": ";
+        appendString(out, in.file);
+        out += ", \"count\": " + std::to_string(in.count) + ", \"lines\": [";
+        for (size_t l = 0; l < in.lines.size(); ++l)
+            out += (l ? ", " : "") + std::to_string(in.lines[l]);
+        out += "]}";
+    }
+    out += summary.skipped.empty() ? "],\n" : "\n  ],\n";
+    out += "  \"percentileMethod\": \"nearest rank\",\n  \"days\": [";
+    for (size_t i = 0; i < summary.days.size(); ++i) {
+        const DayFigures &day = summary.days[i];
+        out += i ? ",\n    {\"day\": \"" : "\n    {\"day\": \"";
+        out += day.day + "\",\n      ";
+        appendGroups(out, day.groups, day.total, "      ");
+        out += "}";
+    }
+    out += summary.days.empty() ? "],\n" : "\n  ],\n";
+    out += "  \"allDays\": {\n    ";
+    appendGroups(out, summary.groups, summary.total, "    ");
+    out += "\n  }\n}\n";
+    return out;
+}
