@@ -8,6 +8,7 @@
 
 bool CleanCustomFiles(TThreadFmt &job)
 {
+    job.enterStep(kStepCustomPass);
     const DevApi &api = job.api();
     const int32_t handle = job.row().deviceHandle;
     const Scheme &scheme = job.scheme();
@@ -35,7 +36,10 @@ bool CleanCustomFiles(TThreadFmt &job)
             // later still leaves every stayed file of the run in the log.
             if (api.DevDeleteFile(handle, name, &status) != 0) {
                 anyStayed = true;
+                ++job.record().stayed;
                 job.AddLog(stayedFileLine(name));
+            } else {
+                ++job.record().customDeleted;
             }
             if (entries < 10)
                 job.StepGauge(2);

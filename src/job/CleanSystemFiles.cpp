@@ -33,6 +33,7 @@ Search findSelected(TThreadFmt &job, const DeletedNames &deletedBefore, Deletion
 {
     table = {};
     count = 0;
+    job.enterStep(kStepSystemSearch);
     job.AddLog("--->Find File...");
     if (job.abandoned())
         return Search::Failed;
@@ -59,6 +60,8 @@ Search findSelected(TThreadFmt &job, const DeletedNames &deletedBefore, Deletion
     if (!walked)
         return Search::Failed;
     if (!stayed.empty()) {
+        // An earlier round's delete left it: the delete failed, not the search.
+        job.enterStep(kStepSystemDelete);
         job.AddLog(stayedFileLine(stayed.c_str()));
         return Search::Failed;
     }
@@ -71,6 +74,7 @@ Search findSelected(TThreadFmt &job, const DeletedNames &deletedBefore, Deletion
 
 bool deleteSelected(TThreadFmt &job, const DeletionTable &table, int count)
 {
+    job.enterStep(kStepSystemDelete);
     job.AddLog("--->Delete File...");
     uint16_t status = 0;
     for (int i = 0; i < count; ++i) {
@@ -78,6 +82,7 @@ bool deleteSelected(TThreadFmt &job, const DeletionTable &table, int count)
             return false;
         if (job.api().DevDeleteFile(job.row().deviceHandle, table[static_cast<size_t>(i)].data(), &status) != 0)
             return false;
+        ++job.record().systemDeleted;
         if (!job.pause(50))
             return false;
         job.StepGauge(1);

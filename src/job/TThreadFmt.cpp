@@ -1,13 +1,20 @@
 #include "job/TThreadFmt.h"
 
+#include "common/DisplayText.h"
 #include "common/Exception.h"
+#include "config/RecordSetting.h"
+#include "config/Scheme.h"
 #include "job/FixtureTable.h"
+#include "job/JobClock.h"
 #include "job/JobTracker.h"
 #include "job/Pacer.h"
 #include "job/RunFormat.h"
 #include "job/StationDisplay.h"
+#include "records/RecordFile.h"
 
 #include "devlink/DevModeLib.h"
+
+#include <string_view>
 
 TThreadFmt::TThreadFmt(int32_t fixtureIndex)
     : TThreadFmt(fixtureIndex, JobEnvironment::process())
@@ -132,20 +139,51 @@ void TThreadFmt::SetStartCaption(const std::string &caption)
 
 void TThreadFmt::run()
 {
+    static SystemJobClock systemClock;
+    JobClock &clock = m_env.clock ? *m_env.clock : systemClock;
+    const JobInstant start = clock.now();
     ResetDisplay();
     SetGauge(0);
+    const bool passed = RunFormat(*this);
     // An abandoned job never claims its work done. Asked here, as the last
     // thing before the verdict, so an abandon anywhere up to it, the
     // disconnect included, makes the verdict a failure.
-    const bool done = RunFormat(*this) && !abandoned();
-    if (done) {
+    const bool wasAbandoned = abandoned();
+    if (passed && !wasAbandoned) {
         ShowVerdict("OK", +1);
         AddLog("Finish Format FAT");
     } else {
         AddLog("Operation Fail");
         ShowVerdict("FAIL", -1);
     }
+    const JobInstant end = clock.now();
     SetGauge(999);
+    // Before the job counts as ended: a close that waits for the running jobs
+    // waits for their records too.
+    keepRecord(start, end, passed, wasAbandoned);
     SetStartCaption("Start");
     JobTracker::instance().remove(this);
+}
+
+void TThreadFmt::keepRecord(const JobInstant &start, const JobInstant &end, bool passed, bool wasAbandoned)
+{
+    if (!m_env.record || m_env.record->folder.empty())
+        return;
+    JobRecord &r = m_record;
+    r.startMs = start.wallMs;
+    r.endMs = end.wallMs;
+    r.durationMs = end.steadyMs - start.steadyMs;
+    r.station = stationName();
+    r.fixture = m_fixtureIndex + 1;
+    r.scheme = displayText(scheme().name);
+    r.ok = passed && !wasAbandoned;
+    // A job abandoned once its passes had succeeded failed at no step.
+    r.failedStep = passed ? "" : m_step;
+    // The connect gives up with the operator's stop value in the stop flag
+    // when the fixture's button was pressed while it waited.
+    const bool stopped = !passed && std::string_view(m_step) == kStepConnect
+                         && row().stopFlag.load() == DEV_STOP_VALUE;
+    r.ending = wasAbandoned ? kEndingAbandoned : stopped ? kEndingStopped : kEndingCompleted;
+    if (const std::optional<RecordFailure> failed = appendRecord(m_env.record->folder, r))
+        AddLog(failed->logLine());
 }

@@ -2,6 +2,7 @@
 
 #include "job/AbandonFlag.h"
 #include "job/JobEnvironment.h"
+#include "records/JobRecord.h"
 
 #include <QThread>
 
@@ -10,6 +11,7 @@
 
 class StationDisplay;
 struct FixtureRow;
+struct JobInstant;
 
 // One format job: connects the fixture's handset in META mode, runs the
 // clean-up passes and shows the verdict on the fixture's station. Create it
@@ -52,6 +54,13 @@ public:
     // A pass's pacing; false when the job was abandoned before or during it.
     bool pause(int ms);
 
+    // What the job's record keeps of its work: the passes count their
+    // deletes and the files that stayed, the connect notes its COM port.
+    JobRecord &record() { return m_record; }
+    // The step the job is in (kStepConnect, ...): the one its record names
+    // when the job fails.
+    void enterStep(const char *step) { m_step = step; }
+
     // The report operations, acting on the fixture's station display.
     void SetGauge(int value);
     void StepGauge(int n);
@@ -65,8 +74,13 @@ protected:
 
 private:
     StationDisplay *station() const;
+    // Completes the record and appends it to the day's file, when the station
+    // keeps records; a record that cannot be written is one line of the log.
+    void keepRecord(const JobInstant &start, const JobInstant &end, bool passed, bool wasAbandoned);
 
     const int32_t m_fixtureIndex;
     const JobEnvironment m_env;
     AbandonFlag m_abandon;
+    JobRecord m_record;
+    const char *m_step = kStepConnect;
 };

@@ -40,7 +40,7 @@ JobHarness::JobHarness()
 
 JobEnvironment JobHarness::environment()
 {
-    return JobEnvironment{&device.api(), rows, &scheme, &pacer};
+    return JobEnvironment{&device.api(), rows, &scheme, &pacer, record, clock};
 }
 
 TThreadFmt *JobHarness::startJob()
@@ -58,7 +58,7 @@ void JobHarness::runJob()
 void JobHarness::runJob(JobRun &run)
 {
     rows[fixture].station = &run.display;
-    auto *job = new TThreadFmt(fixture, JobEnvironment{&run.device.api(), rows, &run.scheme, &run.pacer});
+    auto *job = new TThreadFmt(fixture, JobEnvironment{&run.device.api(), rows, &run.scheme, &run.pacer, record, clock});
     job->start();
     ASSERT_TRUE(waitDestroyed(job));
 }

@@ -61,6 +61,9 @@ protected:
     Scheme scheme;
     FixtureRow rows[kFixtureCount];
     int fixture = 0;
+    // None: the job keeps no record. Given to every job of the test.
+    const RecordSetting *record = nullptr;
+    JobClock *clock = nullptr;
 };
 
 // Waits (bounded) until `object` is destroyed.
