@@ -226,6 +226,8 @@ void TForm_Main::BitBtn_SelectClick()
         // second press runs every step afresh.
         WriteSelectedIndex(file, index);
         const std::string customFPath = ReadScheme(file, name, scheme);
+        // Where the jobs keep their records, for the rest of the process.
+        theRecordSetting() = ReadRecordSetting(file, startDirectory());
 
         Label_SysFilePath->setText(QString::fromStdString(displayText(scheme.sysFPath)));
         if (scheme.delCustomF)

@@ -29,6 +29,8 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <sys/stat.h>
 
 namespace {
@@ -87,6 +89,7 @@ protected:
         g_log = HandleLog();
         m_api = fakeApi();
         theScheme() = Scheme();
+        theRecordSetting() = RecordSetting();
     }
     void TearDown() override
     {
@@ -233,6 +236,32 @@ TEST_F(MainWindow, SelectReadsTheSectionOfTheNamesOwnBytes)
     EXPECT_TRUE(readCfg().contains("Selected=0\n"));
 }
 
+TEST_F(MainWindow, SelectReadsTheRecordFolderFromTheStartDirectory)
+{
+    const std::string start = m_dir.path().toStdString();
+    struct Case
+    {
+        const char *behaviour;
+        std::string section;
+        std::string folder;
+    };
+    const Case cases[] = {
+        {"no section: no records", "", ""},
+        {"relative", "[record]\nfolder=records\n", start + "/records"},
+        {"absolute", "[record]\nfolder=/srv/records\n", "/srv/records"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.behaviour);
+        theRecordSetting() = RecordSetting{"stale", "/stale"};
+        writeCfg((std::string(kTwoSchemes) + c.section).c_str());
+        TForm_Main form(m_api);
+        form.show();
+        form.BitBtn_SelectClick();
+        EXPECT_FALSE(form.BitBtn_Select->isEnabled());
+        EXPECT_EQ(theRecordSetting().folder, c.folder);
+    }
+}
+
 TEST_F(MainWindow, SelectLeavesAFixtureWhoseHandleIsNotReady)
 {
     writeCfg("[comm]\nselectlist=SchemeB\n[f1_setting]\nenable=1\ncom=3\n[f2_setting]\nenable=1\ncom=4\n"
@@ -315,7 +344,7 @@ TEST_F(MainWindow, CloseWithNoProcessOfThatNameCompletes)
 TEST_F(MainWindow, ClosingWhileBothJobsRunWindsThemDown)
 {
     writeCfg("[comm]\nselectlist=SchemeA\n[f1_setting]\nenable=1\ncom=3\n[f2_setting]\nenable=1\ncom=4\n"
-             "[SchemeA]\nSysFPath=X:\\sys\nDelSysFPrefix=abc\n");
+             "[SchemeA]\nSysFPath=X:\\sys\nDelSysFPrefix=abc\n[record]\nfolder=records\n");
     auto *form = new TForm_Main(linkedDevApi());
     form->show();
     form->BitBtn_SelectClick();
@@ -328,6 +357,28 @@ TEST_F(MainWindow, ClosingWhileBothJobsRunWindsThemDown)
     EXPECT_FALSE(TThreadFmt::anyRunning());
     EXPECT_EQ(fixtureTable()[0].deviceHandle, 0);
     delete form;
+
+    // The close waited for the jobs' records too (midnight may split them over two days).
+    QStringList lines;
+    const QDir records(m_dir.filePath(QStringLiteral("records")));
+    for (const QString &day : records.entryList({QStringLiteral("*.csv")}, QDir::Files)) {
+        QFile file(records.filePath(day));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        QStringList own = QString::fromUtf8(file.readAll()).split(QStringLiteral("\r\n"));
+        ASSERT_EQ(own.takeLast(), QString());
+        ASSERT_TRUE(own.takeFirst().startsWith(QStringLiteral("start,end,")));
+        lines << own;
+    }
+    ASSERT_EQ(lines.size(), 2);
+    std::sort(lines.begin(), lines.end(), [](const QString &a, const QString &b) {
+        return a.section(QLatin1Char(','), 4, 4) < b.section(QLatin1Char(','), 4, 4);
+    });
+    for (int i = 0; i < kFixtureCount; ++i) {
+        const QStringList columns = lines[i].split(QLatin1Char(','));
+        ASSERT_EQ(columns.size(), 13);
+        EXPECT_EQ(columns.mid(4), (QStringList{QString::number(i + 1), QString::number(3 + i), "SchemeA", "FAIL",
+                                               "connect", "0", "0", "0", "abandoned at close"}));
+    }
 }
 
 namespace {
