@@ -34,10 +34,23 @@ set_target_properties(brisklon2 PROPERTIES
     BUILD_WITH_INSTALL_RPATH ON
     INSTALL_RPATH "$ORIGIN:$ORIGIN/${brisk_private_from_bin}")
 
+# Qt's project set-up gives every installed target a RUNPATH into the
+# libraries folder; the scheme checker and the device-mode library link only
+# system libraries and need none.
+set_target_properties(schemecheck devmode PROPERTIES INSTALL_RPATH "")
+
 install(TARGETS brisklon2 schemecheck RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(TARGETS devmode
     LIBRARY DESTINATION ${BRISK_PRIVATE_LIBDIR}/emulated
     PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
+# A tree installed by `cmake --install` has no postinst to make the
+# alternatives link, so it gets a plain link to the emulated library (replace
+# it to swap the library). The package leaves it out: see
+# CPACK_INSTALL_CMAKE_PROJECTS below.
+file(MAKE_DIRECTORY ${BRISK_PACKAGING_OUT}/private)
+file(CREATE_LINK emulated/libdevmode.so ${BRISK_PACKAGING_OUT}/private/libdevmode.so SYMBOLIC)
+install(FILES ${BRISK_PACKAGING_OUT}/private/libdevmode.so DESTINATION ${BRISK_PRIVATE_LIBDIR}
+    COMPONENT devmode_link)
 install(PROGRAMS ${BRISK_PACKAGING_DIR}/brisklon2-station DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(DIRECTORY ${BRISK_PACKAGING_DIR}/station/ DESTINATION ${CMAKE_INSTALL_DATADIR}/brisklon2/station)
 
@@ -88,6 +101,9 @@ endforeach()
 set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY TRUE)
 
 set(CPACK_GENERATOR DEB)
+# Everything but the plain library link, which postinst makes as an
+# alternatives link.
+set(CPACK_INSTALL_CMAKE_PROJECTS "${CMAKE_BINARY_DIR};${PROJECT_NAME};${CMAKE_INSTALL_DEFAULT_COMPONENT_NAME};/")
 set(CPACK_SOURCE_GENERATOR "")
 set(CPACK_PACKAGE_NAME brisklon2)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
