@@ -166,7 +166,11 @@ void appendGroups(std::string &out, const std::vector<GroupFigures> &groups, con
         out += "  ";
         appendFigures(out, groups[i], false);
     }
-    out += groups.empty() ? "],\n" : "\n" + std::string(indent) + "],\n";
+    if (!groups.empty()) {
+        out += '\n';
+        out += indent;
+    }
+    out += "],\n";
     out += indent;
     out += "\"total\": ";
     appendFigures(out, total, true);
