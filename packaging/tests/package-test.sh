@@ -145,7 +145,11 @@ check "the launcher made the station folder from the sample" \
 # below the menu bar, the top panel's Select, then the two station windows.
 eval "$(xdotool getwindowgeometry --shell "$window")"
 menu=22
+# Select writes the chosen scheme back to cfg.ini, which is replaced by a new
+# file: the Start buttons are enabled just after.
+before=$(stat -c %i "$station/cfg.ini")
 xdotool mousemove $((X + 1 + 240 + 37)) $((Y + menu + 1 + 5 + 12)) click 1
+for _ in $(seq 100); do [ "$(stat -c %i "$station/cfg.ini")" != "$before" ] && break; sleep 0.1; done
 sleep 0.3
 for left in 0 317; do
     xdotool mousemove $((X + left + 96 + 60)) $((Y + menu + 44 + 336 + 20)) click 1
