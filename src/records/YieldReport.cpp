@@ -185,7 +185,8 @@ std::string yieldReportText(const YieldSummary &summary)
         + ", " + skippedText(summary) + "\n";
     if (summary.days.empty())
         return text + "No records to sum up.\n";
-    text += "Durations in ms: the median and the 95th percentile by nearest rank.\n";
+    text += "Durations in ms: the median and the 95th percentile by nearest rank. Failing step: on a tie, the\n"
+            "one a job meets first.\n";
 
     std::vector<Row> rows{{"day", "fixture", "scheme", "jobs", "OK", "FAIL", "yield %", "median ms", "p95 ms",
                            "most frequent failing step"}};

@@ -113,7 +113,8 @@ TEST(YieldSummary, theTableForPeople)
         << folder.err();
     const std::string expected = "Records in " + folder.path() + ", from 2026-03-01 to 2026-03-02\n"
         "2 day files, 12 records, 0 lines skipped\n"
-        "Durations in ms: the median and the 95th percentile by nearest rank.\n"
+        "Durations in ms: the median and the 95th percentile by nearest rank. Failing step: on a tie, the\n"
+        "one a job meets first.\n"
         "day         fixture  scheme        jobs  OK  FAIL  yield %  median ms  p95 ms  most frequent failing step\n"
         "\n"
         "2026-03-01  1        Daily            4   3     1     75.0      30000   32000  custom pass (1)\n"
