@@ -76,12 +76,11 @@ foreach(source man/brisklon2.1 man/schemecheck.1 debian/changelog)
         VERBATIM)
     list(APPEND brisk_gzipped ${BRISK_PACKAGING_OUT}/${name}.gz)
 endforeach()
-file(MAKE_DIRECTORY ${BRISK_PACKAGING_OUT})
 file(CREATE_LINK brisklon2.1.gz ${BRISK_PACKAGING_OUT}/brisklon2-station.1.gz SYMBOLIC)
 # What the package holds, built by tools/package.sh before CPack (which builds
 # nothing itself: see CMAKE_SKIP_INSTALL_ALL_DEPENDENCY below).
-add_custom_target(station_package ALL DEPENDS ${brisk_gzipped})
-add_dependencies(station_package brisklon2 schemecheck devmode)
+add_custom_target(package_files ALL DEPENDS ${brisk_gzipped})
+add_dependencies(package_files brisklon2 schemecheck devmode)
 
 install(FILES ${BRISK_PACKAGING_OUT}/brisklon2.1.gz ${BRISK_PACKAGING_OUT}/schemecheck.1.gz
               ${BRISK_PACKAGING_OUT}/brisklon2-station.1.gz
@@ -130,13 +129,13 @@ set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${BRISK_PACKAGE_MAINTAINER})
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
-# The libraries the binaries link come from dpkg-shlibdeps. What they only load
-# at run time is listed by hand: Qt's platform plugins, and the font families
-# the station windows ask for.
+# The libraries the binaries link come from dpkg-shlibdeps. It runs in the
+# package's staging root, where the program's libdevmode.so is only the
+# emulated alternative (the link is made by postinst).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# dpkg-shlibdeps runs in the package's staging root, where the program's
-# libdevmode.so is only the emulated alternative (the link is made by postinst).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS .${CMAKE_INSTALL_FULL_LIBDIR}/brisklon2/emulated)
+# What the program only loads at run time is listed by hand: Qt's platform
+# plugins, and the font families the station windows ask for.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-liberation, fonts-dejavu-core")
 # The launcher's error dialog, when one of them is there.
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "zenity | x11-utils")

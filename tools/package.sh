@@ -22,7 +22,7 @@ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
     -DCMAKE_INSTALL_PREFIX=/usr \
     -DCMAKE_C_FLAGS="$cppflags $cflags" -DCMAKE_CXX_FLAGS="$cppflags $cxxflags" \
     -DCMAKE_EXE_LINKER_FLAGS="$ldflags" -DCMAKE_SHARED_LINKER_FLAGS="$ldflags" >/dev/null
-cmake --build "$build" -j "$(nproc)" --target station_package
+cmake --build "$build" -j "$(nproc)" --target package_files
 (cd "$build" && cpack -G DEB >/dev/null)
 
 deb=$build/$(cd "$build" && ls -t brisklon2_*.deb | head -n 1)
