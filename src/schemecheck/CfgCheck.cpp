@@ -1,6 +1,7 @@
 #include "schemecheck/CfgReport.h"
 
 #include "config/ProfileText.h"
+#include "records/RecordFile.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -151,6 +152,70 @@ void checkScheme(Checker &check, const SchemeEntry &entry)
         check.warn(name, "DelSysFPrefix", "the delete-prefix list is empty: the system-file pass deletes nothing");
 }
 
+// The directory the tool starts in to read this file: the file's own folder,
+// named as the system names a current directory (links resolved). Empty when
+// it cannot be told, as an unreadable current directory is for the tool.
+std::string startDirectoryOf(const std::string &cfgPath)
+{
+    std::error_code ec;
+    const std::filesystem::path folder = std::filesystem::absolute(cfgPath, ec).parent_path();
+    if (ec)
+        return std::string();
+    const std::filesystem::path real = std::filesystem::canonical(folder, ec);
+    return (ec ? folder.lexically_normal() : real).string();
+}
+
+// Why no record would get into `folder`, told from what stands there now.
+// `why` is the writer's own answer (recordFolderProblem).
+std::string recordsProblem(const std::string &folder, const RecordFailure &why)
+{
+    namespace fs = std::filesystem;
+    const std::string shown = quotedText(folder);
+    const std::string reason = " (" + why.reason + ")";
+    std::error_code ec;
+    const fs::file_status status = fs::status(folder, ec);
+    std::string text;
+    if (status.type() == fs::file_type::directory) {
+        text = "the folder " + shown + " cannot be written" + reason;
+    } else if (status.type() != fs::file_type::not_found && status.type() != fs::file_type::none) {
+        text = shown + " is not a folder" + reason;
+    } else if (status.type() == fs::file_type::not_found) {
+        const fs::path parent = fs::path(folder).parent_path();
+        const fs::file_status parentStatus = fs::status(parent, ec);
+        const std::string parentShown = quotedText(parent.string());
+        if (parentStatus.type() == fs::file_type::not_found)
+            text = "the folder " + shown + " is missing and so is its parent " + parentShown
+                + ": the tool makes the record folder but never its parents";
+        else if (parentStatus.type() == fs::file_type::directory)
+            text = "the folder " + shown + " is missing and the first record cannot make it in " + parentShown + reason;
+        else
+            text = "the folder " + shown + " is missing and cannot be made: " + parentShown + " is not a folder" + reason;
+    } else {
+        text = "no record can be written to " + shown + reason;
+    }
+    return text + ": every job keeps its verdict and its log says \"record not written\"";
+}
+
+void checkRecords(Checker &check, ProfileFile &file, RecordsEntry &records, const std::string &startDirectory)
+{
+    // Only for its warnings: ReadRecordSetting reads the value as every read does.
+    check.value("record", "folder");
+    records.setting = ReadRecordSetting(file, startDirectory);
+    const std::string &folder = records.setting.folder;
+    if (folder.empty()) {
+        records.state = RecordsEntry::Off;
+        return;
+    }
+    if (const std::optional<RecordFailure> why = recordFolderProblem(folder)) {
+        records.state = RecordsEntry::Unusable;
+        records.problem = recordsProblem(folder, *why);
+        check.warn("record", "folder", records.problem);
+        return;
+    }
+    std::error_code ec;
+    records.state = std::filesystem::exists(folder, ec) ? RecordsEntry::Ready : RecordsEntry::Missing;
+}
+
 } // namespace
 
 std::string quotedText(const std::string &bytes)
@@ -189,6 +254,7 @@ CfgReport checkCfg(const std::string &path)
         check.checkInt(section, "enable", 0);
         check.checkInt(section, "com", f + 1);
     }
+    checkRecords(check, file, report.records, startDirectoryOf(path));
 
     for (const std::string &name : report.list.names) {
         const bool seen = std::any_of(report.schemes.begin(), report.schemes.end(),

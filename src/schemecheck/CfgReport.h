@@ -72,6 +72,21 @@ struct DryRun
 // their display form (UTF-8 where valid, otherwise Windows-1252).
 std::string quotedText(const std::string &bytes);
 
+// The `[record]` setting as Select reads it, and what the first job's record
+// would meet at the folder. Found without making or writing anything.
+struct RecordsEntry
+{
+    enum State {
+        Off,      // no folder: the jobs write nothing
+        Ready,    // the folder is there and may be written
+        Missing,  // not there yet: the first record makes it
+        Unusable, // every record would fail; `problem` says why
+    };
+    RecordSetting setting; // `folder` as cfg.ini holds it, and as the tool resolves it
+    State state = Off;
+    std::string problem;
+};
+
 // What the tool loads from one cfg.ini, and every pitfall in it.
 struct CfgReport
 {
@@ -81,6 +96,7 @@ struct CfgReport
     SchemeList list;
     FixtureSettings fixtures;
     std::vector<SchemeEntry> schemes; // each listed name once, in list order
+    RecordsEntry records;
     std::vector<CheckWarning> warnings;
     std::optional<DryRun> dryRun;
 
@@ -88,4 +104,6 @@ struct CfgReport
     int exitStatus() const { return !usable ? 2 : warnings.empty() ? 0 : 1; }
 };
 
+// The tool reads cfg.ini in its start directory, so a relative record folder
+// is taken from the folder of the file at `path`.
 CfgReport checkCfg(const std::string &path);

@@ -42,6 +42,16 @@ QJsonObject schemeJson(const SchemeEntry &entry)
                        {"delCustomF", s.delCustomF}};
 }
 
+QJsonObject recordsJson(const RecordsEntry &records)
+{
+    static const char *const kStates[] = {"off", "ready", "missing", "unusable"};
+    const bool off = records.state == RecordsEntry::Off;
+    return QJsonObject{{"value", text(records.setting.value)},
+                       {"folder", off ? QJsonValue() : QJsonValue(text(records.setting.folder))},
+                       {"state", kStates[records.state]},
+                       {"problem", records.problem.empty() ? QJsonValue() : QJsonValue(text(records.problem))}};
+}
+
 QJsonObject folderJson(const FolderRun &run)
 {
     static const char *const kActions[] = {"delete", "spare", "keep"};
@@ -108,6 +118,7 @@ std::string reportJson(const CfgReport &report)
                                         {"enabled", report.fixtures.enabled[f]},
                                         {"com", report.fixtures.comPort[f]}});
         root.insert("fixtures", fixtures);
+        root.insert("records", recordsJson(report.records));
         QJsonArray schemes;
         for (const SchemeEntry &entry : report.schemes)
             schemes.append(schemeJson(entry));

@@ -23,6 +23,27 @@ std::string listText(const std::array<std::string, N> &list)
     return text;
 }
 
+void writeRecords(std::ostream &out, const RecordsEntry &records)
+{
+    out << "\nRecords: ";
+    if (records.state == RecordsEntry::Off) {
+        out << "off (no [record] folder: the jobs write no records)\n";
+        return;
+    }
+    out << quotedText(records.setting.folder) << " (folder=" << quotedText(records.setting.value) << ")\n  ";
+    switch (records.state) {
+    case RecordsEntry::Ready:
+        out << "the folder is there and can be written\n";
+        break;
+    case RecordsEntry::Missing:
+        out << "the folder is not there yet: the first record makes it\n";
+        break;
+    default:
+        out << "NO RECORD CAN BE WRITTEN: see the warning\n";
+        break;
+    }
+}
+
 void writeScheme(std::ostream &out, const SchemeEntry &entry)
 {
     const Scheme &s = entry.scheme;
@@ -134,6 +155,7 @@ std::string reportText(const CfgReport &report)
     for (int f = 0; f < 2; ++f)
         out << "  Fixture " << f + 1 << ": " << (report.fixtures.enabled[f] ? "enabled" : "disabled")
             << ", COM " << report.fixtures.comPort[f] << "\n";
+    writeRecords(out, report.records);
     for (const SchemeEntry &entry : report.schemes)
         writeScheme(out, entry);
     if (report.dryRun)

@@ -1,5 +1,6 @@
 #include "schemecheck/SchemeCheck.h"
 
+#include "records/RecordsSummary.h"
 #include "schemecheck/DryRun.h"
 #include "schemecheck/ReportOutput.h"
 
@@ -19,6 +20,27 @@ const char *const kUsage =
     "  --help            print this help and exit\n"
     "  --version         print the version and exit\n"
     "Exit status: 0 clean, 1 with warnings, 2 when the file or the arguments cannot be used.\n";
+
+const char *const kRecordsExit =
+    "Exit status: 0 when the summary is printed, 2 when the arguments, the folder or a day file\n"
+    "in the range cannot be used.\n";
+
+// Whether the arguments ask for the yield summary: a --records that comes
+// before any --help or --version and is not the value of --scheme or
+// --handset (a scheme may have any name).
+bool asksForRecords(const std::vector<std::string> &args)
+{
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string &arg = args[i];
+        if (arg == "--records")
+            return true;
+        if (arg == "--help" || arg == "--version")
+            return false;
+        if (arg == "--scheme" || arg == "--handset")
+            ++i;
+    }
+    return false;
+}
 
 struct Options
 {
@@ -78,6 +100,8 @@ const SchemeEntry *findScheme(const CfgReport &report, const std::string &name)
 
 int runSchemeCheck(const std::vector<std::string> &args, std::ostream &out, std::ostream &err)
 {
+    if (asksForRecords(args))
+        return runRecordsSummary(args, out, err);
     Options options;
     std::string error;
     if (!parse(args, options, error)) {
@@ -86,8 +110,10 @@ int runSchemeCheck(const std::vector<std::string> &args, std::ostream &out, std:
     }
     if (options.help) {
         out << "schemecheck " BRISK_VERSION ": shows what the station tool loads from a cfg.ini, warns about\n"
-               "each pitfall in it, and tries a scheme on an emulated handset without deleting anything.\n\n"
-            << kUsage;
+               "each pitfall in it, and tries a scheme on an emulated handset without deleting anything;\n"
+               "or sums up the yield of the station's job records.\n\n"
+            << kUsage << "\n"
+            << recordsUsage() << kRecordsExit;
         return 0;
     }
     if (options.version) {

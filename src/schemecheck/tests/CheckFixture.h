@@ -14,6 +14,17 @@
 class CheckFixture
 {
 public:
+    CheckFixture() = default;
+    // QTemporaryDir cannot remove a name that is not UTF-8 (a Windows-1252
+    // folder on a handset), so the folder goes here first.
+    ~CheckFixture()
+    {
+        std::error_code ec;
+        std::filesystem::remove_all(root(), ec);
+    }
+    CheckFixture(const CheckFixture &) = delete;
+    CheckFixture &operator=(const CheckFixture &) = delete;
+
     std::filesystem::path root() const { return m_dir.path().toStdString(); }
     std::string cfg() const { return (root() / "cfg.ini").string(); }
     std::string handset() const { return (root() / "handsets" / "COM3").string(); }
