@@ -4,6 +4,8 @@
 #include <atomic>
 #include <cerrno>
 #include <climits>
+#include <mutex>
+#include <set>
 #include <cstdint>
 #include <cstdlib>
 #include <sstream>
@@ -135,26 +137,82 @@ std::optional<std::string> accessList(int fd)
     return list;
 }
 
-// A file of this writer's own in `folder`, named after the process, and locked
+// The names of the files this process's writes have in use now. A file named
+// after this process that is not among them is a leftover: of a write of ours
+// that could not clean up after itself, or of an earlier process that had the
+// same number.
+std::mutex ownNamesMutex;
+std::set<std::string> &ownNamesInUse()
+{
+    static std::set<std::string> names;
+    return names;
+}
+
+bool ownNameInUse(const std::string &name)
+{
+    const std::lock_guard<std::mutex> lock(ownNamesMutex);
+    return ownNamesInUse().count(name) != 0;
+}
+
+// A file of this writer's own in `folder`, named after the process and locked
 // for as long as it is open: a later writer knows it from the leftover of a
 // writer that died. Made with 0666, so the umask gives a new cfg.ini the mode
 // any new file would get; nothing is written to it before its mode is set.
-int createOwnFile(const std::string &folder, std::string_view prefix, std::string &name)
+class OwnFile
 {
-    static std::atomic<unsigned> counter{0};
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        name = folder + "/" + std::string(prefix) + std::to_string(::getpid()) + "-"
-            + std::to_string(++counter);
-        const int fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0) {
-            ::flock(fd, LOCK_EX);
-            return fd;
+public:
+    OwnFile(const std::string &folder, std::string_view prefix)
+    {
+        static std::atomic<unsigned> counter{0};
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            m_name = std::string(prefix) + std::to_string(::getpid()) + "-" + std::to_string(++counter);
+            m_path = folder + "/" + m_name;
+            {
+                const std::lock_guard<std::mutex> lock(ownNamesMutex);
+                ownNamesInUse().insert(m_name);
+            }
+            const int fd = ::open(m_path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            if (fd >= 0) {
+                ::flock(fd, LOCK_EX);
+                m_fd = fd;
+                return;
+            }
+            forget();
+            if (errno != EEXIST)
+                return;
         }
-        if (errno != EEXIST)
-            return -1;
     }
-    return -1;
-}
+    ~OwnFile()
+    {
+        close();
+        forget();
+    }
+    OwnFile(const OwnFile &) = delete;
+    OwnFile &operator=(const OwnFile &) = delete;
+
+    bool valid() const { return m_fd >= 0; }
+    int fd() const { return m_fd; }
+    const std::string &path() const { return m_path; }
+    // Closes now; false when the file system reports a write it could not finish.
+    bool close()
+    {
+        const int fd = m_fd;
+        m_fd = -1;
+        return fd < 0 || ::close(fd) == 0;
+    }
+    void remove() const { ::unlink(m_path.c_str()); }
+
+private:
+    void forget()
+    {
+        const std::lock_guard<std::mutex> lock(ownNamesMutex);
+        ownNamesInUse().erase(m_name);
+    }
+
+    std::string m_name;
+    std::string m_path;
+    int m_fd = -1;
+};
 
 // --- Leftovers of writers that no longer run ---------------------------------
 
@@ -325,13 +383,16 @@ bool undoInterruptedRewrite(const std::string &folder, int undoFd, const struct 
 void finishLeftover(const std::string &folder, const std::string &name, const Leftover &leftover)
 {
     const std::string path = folder + "/" + name;
+    const auto writerRuns = [&](time_t lastWritten) {
+        return leftover.pid == ::getpid() ? ownNameInUse(name) : runsSince(leftover.pid, lastWritten);
+    };
     struct stat st {};
     const Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
     if (!fd.valid()) {
         // Another operator's temporary file may be closed to us and still go
         // once its writer is gone; an undo file must be read first.
         if (!leftover.undo && errno == EACCES && ::lstat(path.c_str(), &st) == 0
-            && S_ISREG(st.st_mode) && !runsSince(leftover.pid, st.st_mtime))
+            && S_ISREG(st.st_mode) && !writerRuns(st.st_mtime))
             ::unlink(path.c_str());
         return;
     }
@@ -341,7 +402,7 @@ void finishLeftover(const std::string &folder, const std::string &name, const Le
     // No link left: another process finished this leftover while we waited.
     if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink == 0)
         return;
-    if (runsSince(leftover.pid, st.st_mtime))
+    if (writerRuns(st.st_mtime))
         return;
     if (leftover.undo && !undoInterruptedRewrite(folder, fd.get(), st))
         return;
@@ -372,32 +433,31 @@ enum class Outcome { Done, Failed, CannotKeep };
 Outcome replaceByRename(const std::string &folder, const std::string &target,
                         const struct stat *old, const std::string &content)
 {
-    std::string temp;
-    Fd fd(createOwnFile(folder, kTempPrefix, temp));
-    if (!fd.valid())
+    OwnFile temp(folder, kTempPrefix);
+    if (!temp.valid())
         return Outcome::Failed;
     if (old) {
         // Owner first: a chown clears set-id bits that the chmod then restores.
         // Only root may give a file away, and only to a group it is in.
-        if (::fchown(fd.get(), old->st_uid, old->st_gid) != 0) {
+        if (::fchown(temp.fd(), old->st_uid, old->st_gid) != 0) {
         }
-        if (::fchmod(fd.get(), old->st_mode & 07777) != 0) {
+        if (::fchmod(temp.fd(), old->st_mode & 07777) != 0) {
         }
         const Fd oldFile(::open(target.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
         struct stat now {};
-        const bool keeps = ::fstat(fd.get(), &now) == 0 && now.st_uid == old->st_uid
+        const bool keeps = ::fstat(temp.fd(), &now) == 0 && now.st_uid == old->st_uid
             && now.st_gid == old->st_gid && (now.st_mode & 07777) == (old->st_mode & 07777)
-            && oldFile.valid() && accessList(fd.get()) == accessList(oldFile.get());
+            && oldFile.valid() && accessList(temp.fd()) == accessList(oldFile.get());
         if (!keeps) {
-            ::unlink(temp.c_str());
+            temp.remove();
             return Outcome::CannotKeep;
         }
     }
-    bool ok = writeAllAt(fd.get(), content, 0) && ::fsync(fd.get()) == 0;
-    ok = fd.close() && ok;
-    ok = ok && ::rename(temp.c_str(), target.c_str()) == 0;
+    bool ok = writeAllAt(temp.fd(), content, 0) && ::fsync(temp.fd()) == 0;
+    ok = temp.close() && ok;
+    ok = ok && ::rename(temp.path().c_str(), target.c_str()) == 0;
     if (!ok) {
-        ::unlink(temp.c_str());
+        temp.remove();
         return Outcome::Failed;
     }
     syncFolder(folder); // the rename itself reaches the disk
@@ -416,29 +476,28 @@ bool rewriteInPlace(const std::string &folder, const std::string &target, const 
     const std::optional<std::string> old = readAllFrom(file.get());
     if (!old)
         return false;
-    std::string undoPath;
-    const Fd undo(createOwnFile(folder, kUndoPrefix, undoPath));
+    const OwnFile undo(folder, kUndoPrefix);
     if (!undo.valid())
         return false;
     // Whoever may use the file may read what a later writer would put back.
-    if (::fchown(undo.get(), static_cast<uid_t>(-1), st.st_gid) != 0) {
+    if (::fchown(undo.fd(), static_cast<uid_t>(-1), st.st_gid) != 0) {
     }
-    if (::fchmod(undo.get(), (st.st_mode & 0666) | S_IRUSR | S_IWUSR) != 0) {
+    if (::fchmod(undo.fd(), (st.st_mode & 0666) | S_IRUSR | S_IWUSR) != 0) {
     }
-    if (!writeAllAt(undo.get(), undoRecord(st, nameOf(target), *old, content), 0)
-        || ::fsync(undo.get()) != 0) {
-        ::unlink(undoPath.c_str());
+    if (!writeAllAt(undo.fd(), undoRecord(st, nameOf(target), *old, content), 0)
+        || ::fsync(undo.fd()) != 0) {
+        undo.remove();
         return false;
     }
     syncFolder(folder);
     if (putInPlace(file.get(), content)) {
-        ::unlink(undoPath.c_str());
+        undo.remove();
         return true;
     }
     // Cut short by a full disk or a size limit: the old bytes go back at once.
     // Should that fail too, the undo file stays for finishInterruptedWrites.
     if (putInPlace(file.get(), *old))
-        ::unlink(undoPath.c_str());
+        undo.remove();
     return false;
 }
 

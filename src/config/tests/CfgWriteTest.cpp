@@ -224,31 +224,29 @@ TEST(CfgWrite, theNextWriteRemovesLeftoversOfEndedWritersOnly)
     leave(cfg.folder(), ".cfg-undo-" + ended + "-2"); // cut short before it held a record
     leave(cfg.folder(), ".cfg-write-" + live + "-1");
     leave(cfg.folder(), ".cfg-undo-" + live + "-2", "not a record");
-    leave(cfg.folder(), ".cfg-write-" + self + "-9");
+    leave(cfg.folder(), ".cfg-write-" + self + "-9"); // no write of this process uses it
     leave(cfg.folder(), ".cfg-write-" + ended + "-3");
     // A writer in another process space: only its lock says it runs.
     const int locked = ::open((cfg.folder() + "/.cfg-write-" + ended + "-3").c_str(), O_RDONLY);
     ASSERT_EQ(::flock(locked, LOCK_EX), 0);
-    // This process's number, on a file written a day before it started: an earlier holder's.
-    leave(cfg.folder(), ".cfg-write-" + self + "-8");
+    // A running process's number, on a file written a day before it started: an earlier holder's.
+    leave(cfg.folder(), ".cfg-write-" + live + "-8");
     const timeval dayBefore[2] = {{::time(nullptr) - 86400, 0}, {::time(nullptr) - 86400, 0}};
-    ASSERT_EQ(::utimes((cfg.folder() + "/.cfg-write-" + self + "-8").c_str(), dayBefore), 0);
+    ASSERT_EQ(::utimes((cfg.folder() + "/.cfg-write-" + live + "-8").c_str(), dayBefore), 0);
     leave(cfg.folder(), ".cfg-write-x-1"); // not a name a writer gives
 
     ProfileFile file(cfg.path());
     file.writeInt("comm", "Selected", 1);
     EXPECT_EQ(cfg.read(), kWritten);
     std::vector<std::string> expected = {".cfg-undo-" + live + "-2", ".cfg-write-" + ended + "-3",
-                                         ".cfg-write-" + live + "-1", ".cfg-write-" + self + "-9",
-                                         ".cfg-write-x-1", "cfg.ini"};
+                                         ".cfg-write-" + live + "-1", ".cfg-write-x-1", "cfg.ini"};
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(entriesOf(cfg.folder()), expected);
 
     ::close(locked);
     running.end();
     file.writeInt("comm", "Selected", 0);
-    EXPECT_EQ(entriesOf(cfg.folder()),
-              (std::vector<std::string>{".cfg-write-" + self + "-9", ".cfg-write-x-1", "cfg.ini"}));
+    EXPECT_EQ(entriesOf(cfg.folder()), (std::vector<std::string>{".cfg-write-x-1", "cfg.ini"}));
 }
 
 TEST(CfgWrite, anUndoFileNeverTakesBackAFileChangedSince)
