@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Lays out a fresh demo station in the folder given (default: demo/): cfg.ini
-# with three schemes and both fixtures enabled, readme.txt, and emulated
-# handsets on COM3 and COM4 (the fixtures' ports) plus a faulty one on COM5.
+# with three schemes, both fixtures enabled and job records kept in records/,
+# readme.txt, and emulated handsets on COM3 and COM4 (the fixtures' ports)
+# plus a faulty one on COM5.
 set -euo pipefail
 station=${1:-demo}
 rm -rf "$station"
@@ -19,6 +20,8 @@ printf '%s\r\n' \
     '[f2_setting]' \
     'enable=1' \
     'com=4' \
+    '[record]' \
+    'folder=records' \
     '[Daily]' \
     'SysFPath=C:\system' \
     'CustomFPath=D:\photos,D:\music' \
@@ -41,6 +44,7 @@ Brisklon2 demo station
 2. Put a handset on each fixture and press Start.
 3. A green OK means every selected file is gone; a red FAIL shows in the log
    how far the job came.
+Every job leaves a line in records/YYYY-MM-DD.csv.
 The handset on COM5 has a fault drill: its delete of crash files fails.
 TXT
 

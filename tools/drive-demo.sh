@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs the tool on a virtual display in the current demo station folder and
 # drives it as an operator would: Select, then Start on both fixtures at once.
-# Prints both handsets' files before and after and saves screenshot.png.
+# Prints both handsets' files before and after and the job records the run
+# made, and saves screenshot.png.
 set -euo pipefail
 tool=$1
 screen=:$((90 + RANDOM % 100))
@@ -25,6 +26,9 @@ list_handsets() {
 }
 echo "== handsets before"
 list_handsets
+# The job records' lines (the header lines left out) before this run.
+job_records() { cat records/*.csv 2>/dev/null | grep -vc '^start,' || true; }
+records_before=$(job_records)
 
 "$tool" &
 tool_pid=$!
@@ -48,9 +52,17 @@ done_both() {
     done
 }
 for _ in $(seq 300); do done_both && break; sleep 0.1; done
+# A job's record is on disk before its Start button comes back.
+for _ in $(seq 100); do [ "$(job_records)" -ge $((records_before + 2)) ] && break; sleep 0.1; done
 sleep 1.5
 import -window root screenshot.png
 echo "== handsets after"
 list_handsets
+echo "== records"
+for file in records/*.csv; do
+    [ -e "$file" ] || continue
+    echo "  $file:"
+    tr -d '\r' < "$file" | sed 's/^/    /'
+done
 echo "screenshot: $(pwd)/screenshot.png"
 done_both
