@@ -9,21 +9,35 @@
 // this order (kRecordHeader):
 //
 //   start, end      local time with the UTC offset, milliseconds:
-//                   2026-12-12T19:30:14.123+01:00
-//   duration_ms     whole milliseconds from start to end
+//                   2026-12-12T19:30:14.123+01:00; start when the job's
+//                   thread began, end when its verdict was shown
+//   duration_ms     whole milliseconds from start to end, on a steady clock
+//                   (so it may differ by a little from end - start, and a
+//                   clock set during the job does not change it)
 //   station         the host name
 //   fixture         1 or 2
 //   com_port        the COM port number the connect request carried
 //   scheme          the scheme's name, shown as the tool shows it (UTF-8)
 //   verdict         OK or FAIL
-//   failed_step     empty on OK; otherwise one of kStepConnect, ...
-//   system_deleted  files deleted by the system-file pass
+//   failed_step     empty on OK; otherwise one of kStepConnect, ... (the
+//                   step the job was in when it failed or was abandoned),
+//                   or empty on a FAIL that no step caused: a job abandoned
+//                   at close after its passes had succeeded
+//   system_deleted  files deleted by the system-file pass (deletes the
+//                   library answered with success)
 //   custom_deleted  files deleted by the custom pass
 //   stayed          files the custom pass could not delete
-//   ending          completed, stopped during connect, abandoned at close
+//   ending          completed (the job ran to its own end, OK or FAIL),
+//                   stopped during connect (the operator's stop value ended
+//                   the connect), abandoned at close (the program ended
+//                   while the job ran)
 //
 // A field is quoted when it holds a comma, a quote, a CR or an LF, with its
-// quotes doubled; every line, the header's too, ends with CRLF.
+// quotes doubled; every line, the header's too, ends with CRLF. A last line
+// without its line break was torn by a power cut: readers skip it. The next
+// append ends it first (with a closing quote when it stopped inside a quoted
+// field), so such a line stays in the file, shorter than the header; readers
+// skip any line whose fields do not parse as a record.
 inline constexpr const char *kRecordHeader =
     "start,end,duration_ms,station,fixture,com_port,scheme,verdict,failed_step,"
     "system_deleted,custom_deleted,stayed,ending";
