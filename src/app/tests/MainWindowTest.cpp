@@ -253,6 +253,7 @@ TEST_F(MainWindow, SelectReadsTheRecordFolderFromTheStartDirectory)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.behaviour);
         theRecordSetting() = RecordSetting{"stale", "/stale"};
+        g_log = HandleLog();
         writeCfg((std::string(kTwoSchemes) + c.section).c_str());
         TForm_Main form(m_api);
         form.show();
@@ -594,7 +595,9 @@ TEST_F(MainWindow, TheComDialogsOkEndsWithoutTheCloseSequence)
 TEST_F(MainWindow, TheCloseStartsNoNewJobAndPausesAfterTheHandles)
 {
     writeCfg(kBothFixtures);
-    auto *form = new TForm_Main(shippedApiNotingReleases());
+    // The window keeps a reference to its library table: it must outlive the window.
+    m_api = shippedApiNotingReleases();
+    auto *form = new TForm_Main(m_api);
     form->show();
     form->BitBtn_SelectClick();
     station(0)->BitBtn_StartClick();
