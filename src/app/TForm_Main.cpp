@@ -88,6 +88,8 @@ TForm_Main::TForm_Main(const DevApi &api)
         m_api.DevAcquireHandle(&rows[i].deviceHandle);
 
     ProfileFile file(cfgPath(currentDirectory()));
+    // A write cut short by a killed program is put right before the first read.
+    file.finishInterruptedWrites();
     m_schemeListRead = ReadSchemeList(file, m_schemeList);
     if (!m_schemeListRead) {
         showErrorBox(this, QStringLiteral("read config file fail [selectlist]"));

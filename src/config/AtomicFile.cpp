@@ -1,5 +1,7 @@
 #include "config/AtomicFile.h"
 
+#include "common/WriteAccess.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
@@ -22,7 +24,6 @@
 
 namespace {
 
-constexpr mode_t kAnyWrite = S_IWUSR | S_IWGRP | S_IWOTH;
 // New content on its way to the rename over the file.
 constexpr std::string_view kTempPrefix = ".cfg-write-";
 // The old and new bytes of a file being rewritten in place.
@@ -53,19 +54,6 @@ public:
 private:
     int m_fd;
 };
-
-bool mayWrite(const std::string &path, const struct stat &st)
-{
-    return (st.st_mode & kAnyWrite) != 0 && ::access(path.c_str(), W_OK) == 0;
-}
-
-std::string folderOf(const std::string &path)
-{
-    const size_t slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
 
 std::string nameOf(const std::string &path)
 {
@@ -522,7 +510,7 @@ bool replaceFileContent(const std::string &path, const std::string &content)
     if (!exists && errno != ENOENT)
         return false;
     const std::string target = exists ? resolved(path) : path;
-    const std::string folder = folderOf(target);
+    const std::string folder = parentFolder(target);
     struct stat folderStat {};
     if (::stat(folder.c_str(), &folderStat) != 0 || !mayWrite(folder, folderStat))
         return false;
@@ -540,5 +528,5 @@ bool replaceFileContent(const std::string &path, const std::string &content)
 void finishInterruptedWrites(const std::string &path)
 {
     if (!path.empty())
-        finishInFolder(folderOf(resolved(path)));
+        finishInFolder(parentFolder(resolved(path)));
 }

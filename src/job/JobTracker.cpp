@@ -47,6 +47,13 @@ void JobTracker::shutDown()
     abandonAll();
 }
 
+void JobTracker::reopen()
+{
+    QMutexLocker lock(&m_mutex);
+    if (m_running.isEmpty())
+        m_shutDown.store(false);
+}
+
 void JobTracker::abandonAll()
 {
     // A job leaves the table before its object can go, so every pointer

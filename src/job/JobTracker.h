@@ -27,6 +27,9 @@ public:
     // every running job gives up as abandonAll() makes it.
     void shutDown();
     bool isShutDown() const { return m_shutDown.load(); }
+    // Takes jobs again after a shut-down, once none runs: for a test program
+    // that plays several runs of the tool in one process.
+    void reopen();
     // Runs a local event loop (the caller's thread keeps serving its events)
     // until no job runs.
     void waitAll();

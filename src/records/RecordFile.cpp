@@ -2,6 +2,8 @@
 
 #include "records/RecordLine.h"
 
+#include "common/WriteAccess.h"
+
 #include <cerrno>
 #include <climits>
 #include <mutex>
@@ -12,8 +14,6 @@
 #include <unistd.h>
 
 namespace {
-
-constexpr mode_t kAnyWrite = S_IWUSR | S_IWGRP | S_IWOTH;
 
 // Both fixtures' jobs append through here: one check-and-append at a time in
 // this program. The file lock does the same between programs sharing a folder.
@@ -26,24 +26,6 @@ std::mutex &appendMutex()
 RecordFailure failure(const std::string &path, int error)
 {
     return RecordFailure{path, std::generic_category().message(error)};
-}
-
-// Decided by the mode bits as well as by access(): root may write anything,
-// yet a folder or file that nobody may write is one the line made read-only.
-bool mayWrite(const std::string &path, const struct stat &st)
-{
-    return (st.st_mode & kAnyWrite) != 0 && ::access(path.c_str(), W_OK) == 0;
-}
-
-std::string parentOf(const std::string &folder)
-{
-    std::string parent = folder;
-    while (parent.size() > 1 && parent.back() == '/')
-        parent.pop_back();
-    const size_t slash = parent.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : parent.substr(0, slash);
 }
 
 // A descriptor closed at the end of the scope.
@@ -161,7 +143,7 @@ std::optional<RecordFailure> recordFolderProblem(const std::string &folder)
     if (errno != ENOENT)
         return failure(folder, errno);
     // Missing: made by the first record, in a parent that must be there.
-    const std::string parent = parentOf(folder);
+    const std::string parent = parentFolder(folder);
     if (::stat(parent.c_str(), &st) != 0)
         return failure(folder, errno);
     if (!S_ISDIR(st.st_mode))
@@ -238,7 +220,7 @@ std::optional<RecordFailure> appendRecord(const std::string &folder, const JobRe
     if (created)
         syncFolder(folder);
     if (madeFolder)
-        syncFolder(parentOf(folder));
+        syncFolder(parentFolder(folder));
     return std::nullopt;
 }
 

@@ -8,6 +8,7 @@
 #include "ModalBoxCatcher.h"
 #include "devlink/DevLink.h"
 #include "job/FixtureTable.h"
+#include "job/JobTracker.h"
 #include "job/TThreadFmt.h"
 #include "station/TForm_Child.h"
 
@@ -96,6 +97,11 @@ protected:
         for (int i = 0; i < kFixtureCount; ++i)
             fixtureTable()[i].station = nullptr;
         QDir::setCurrent(m_oldDir);
+        // A test that ended the program left its jobs shut down and the
+        // application asked to exit: the next test is a fresh run of the tool.
+        JobTracker::instance().reopen();
+        QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+        QCoreApplication::exec();
     }
 
     void writeCfg(const char *text)
@@ -527,9 +533,6 @@ private:
 };
 
 } // namespace
-
-// Every ending below shuts the format jobs down for the rest of the process,
-// as the program's endings do; ctest runs each test in a process of its own.
 
 // The ending after an empty selectlist, with the loop running: the box, the
 // window's one show, then the end, without the close sequence.
