@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 top=$(pwd)
 tools/deps.sh
 cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
-cmake --build build-release -j "$(nproc)" --target brisklon2 devmode
+cmake --build build-release -j "$(nproc)" --target brisklon2 devmode schemecheck
 tools/demo-station.sh demo
 cd demo
 if [ -n "${DISPLAY:-}" ]; then
