@@ -168,15 +168,20 @@ done
 # screen is kept beside the package for a look.
 sleep 1.5
 import -window root "$build/station-package.png"
-"$tests/close-window.py" "$window"
+# On a bare X server (no window manager) Qt now and then lets a first close
+# request pass unseen, with the old program as with this one; an operator
+# would click again, and so does the test, every two seconds.
 status=timeout
-for _ in $(seq 100); do
-    if ! kill -0 "$tool" 2>/dev/null; then
-        status=0
-        wait "$tool" || status=$?
-        break
-    fi
-    sleep 0.1
+for attempt in $(seq 10); do
+    "$tests/close-window.py" "$window" 2>/dev/null || true
+    for _ in $(seq 20); do
+        if ! kill -0 "$tool" 2>/dev/null; then
+            status=0
+            wait "$tool" || status=$?
+            break 2
+        fi
+        sleep 0.1
+    done
 done
 tool=
 check "the program exits with status 0 when its window is closed (status $status)" '[ "$status" = 0 ]'

@@ -220,7 +220,11 @@ void checkRecords(Checker &check, ProfileFile &file, RecordsEntry &records, cons
 
 std::string quotedText(const std::string &bytes)
 {
-    return "\"" + displayText(bytes) + "\"";
+    // Built in place: GCC 12's -O2 reads a false overlap into "\"" + text.
+    std::string quoted(1, '"');
+    quoted += displayText(bytes);
+    quoted += '"';
+    return quoted;
 }
 
 CfgReport checkCfg(const std::string &path)
