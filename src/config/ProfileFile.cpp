@@ -2,6 +2,7 @@
 
 #include "common/Exception.h"
 #include "config/AtomicFile.h"
+#include "config/ProfileLock.h"
 #include "config/ProfileText.h"
 
 #include <unistd.h>
@@ -49,6 +50,10 @@ void ProfileFile::writeString(const std::string &section, const std::string &key
     const auto refused = [&shown] { return Exception(formatText("Unable to write to %s", shown.c_str())); };
     if (m_path.empty())
         throw refused();
+    // Another writer's change, made between our read and our write, would be lost.
+    const ProfileLock lock(m_path);
+    if (!lock.held())
+        throw refused();
     // A write cut short by a kill is put right before the file is read again.
     ::finishInterruptedWrites(m_path);
     const std::optional<std::string> old = readWholeFile(m_path);
@@ -67,5 +72,8 @@ void ProfileFile::writeInt(const std::string &section, const std::string &key, i
 
 void ProfileFile::finishInterruptedWrites()
 {
-    ::finishInterruptedWrites(m_path);
+    // Not while another process writes: the file may be cut short for a moment.
+    const ProfileLock lock(m_path);
+    if (lock.held())
+        ::finishInterruptedWrites(m_path);
 }

@@ -14,10 +14,19 @@
 #include <fstream>
 #include <functional>
 #include <grp.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <stddef.h>
 #include <sys/file.h>
+#include <sys/mount.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/stat.h>
 #include <sys/time.h>
+#include <sys/wait.h>
+#include <sys/xattr.h>
+#include <sched.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -26,6 +35,9 @@ namespace {
 
 const char *const kFile = "; line 3\r\n[comm]\r\nSelected=0\r\nselectlist=SchemeA\r\n";
 const char *const kWritten = "; line 3\r\n[comm]\r\nSelected=1\r\nselectlist=SchemeA\r\n";
+// Shortened by a write of Selected=1, so that a rewrite in place cut short
+// before the end leaves bytes of both.
+const char *const kLongFile = "; line 3\r\n[comm]\r\nSelected=1000000000\r\nselectlist=SchemeA\r\n";
 
 std::vector<std::string> entriesOf(const std::string &folder)
 {
@@ -61,6 +73,30 @@ int writeOverSizeLimit(const TempCfg &cfg, bool ignoreSignal)
             return std::string(e.what()) == "Unable to write to " + cfg.path() ? 0 : 3;
         }
         return 4;
+    });
+}
+
+// A write in a child that is killed when it would cut the file to its new
+// size: a rewrite in place to shorter content is left torn, the new bytes over
+// the old ones with the old tail still behind them.
+int writeKilledBeforeTheCut(const TempCfg &cfg, const std::string &value)
+{
+    return inChild([&] {
+        sock_filter filter[] = {
+            BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+            BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_ftruncate, 0, 1),
+            BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_KILL_PROCESS),
+            BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+        };
+        const sock_fprog program{static_cast<unsigned short>(std::size(filter)), filter};
+        const rlimit noCore{0, 0};
+        ::setrlimit(RLIMIT_CORE, &noCore);
+        if (::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0
+            || ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) != 0)
+            return 2;
+        ProfileFile file(cfg.path());
+        file.writeString("comm", "Selected", value);
+        return 0;
     });
 }
 
@@ -121,6 +157,30 @@ pid_t endedProcess()
 void leave(const std::string &folder, const std::string &name, const std::string &content = "x")
 {
     TempCfg::writeFile(folder + "/" + name, content);
+}
+
+// An undo record as a writer leaves it, holding only the old bytes and the new
+// ones' size, as earlier writers made them.
+std::string undoRecord(const struct stat &file, const std::string &name, const std::string &before,
+                       size_t afterSize)
+{
+    return "cfg-undo " + std::to_string(file.st_dev) + " " + std::to_string(file.st_ino) + " "
+        + std::to_string(name.size()) + " " + std::to_string(before.size()) + " "
+        + std::to_string(afterSize) + " 0\n" + name + before;
+}
+
+bool becomeUser(uid_t user, gid_t group)
+{
+    const gid_t groups[] = {group};
+    return ::setgroups(1, groups) == 0 && ::setgid(group) == 0 && ::setuid(user) == 0;
+}
+
+size_t countOf(const std::string &text, const std::string &part)
+{
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
 }
 
 } // namespace
@@ -196,19 +256,22 @@ TEST(CfgWrite, aWriterKilledPartWayIsPutRightAfterwards)
 {
     for (const Layout &layout : kLayouts) {
         SCOPED_TRACE(layout.what);
-        TempCfg cfg(kFile);
+        TempCfg cfg(kLongFile);
         lay(cfg, layout);
-        EXPECT_EQ(writeOverSizeLimit(cfg, false), 128 + SIGXFSZ);
         // The kill leaves a temporary file beside an untouched cfg.ini, or a
         // cfg.ini cut short beside the undo file that holds its old bytes.
+        if (layout.hardLinked)
+            EXPECT_EQ(writeKilledBeforeTheCut(cfg, "1"), 128 + SIGSYS);
+        else
+            EXPECT_EQ(writeOverSizeLimit(cfg, false), 128 + SIGXFSZ);
         const std::vector<std::string> left = entriesOf(cfg.folder());
         ASSERT_EQ(left.size(), namesOf(layout).size() + 1);
         EXPECT_EQ(left.front().rfind(layout.hardLinked ? ".cfg-undo-" : ".cfg-write-", 0), 0u);
-        EXPECT_EQ(cfg.read() == kFile, !layout.hardLinked);
+        EXPECT_EQ(cfg.read() == kLongFile, !layout.hardLinked);
 
         ProfileFile file(cfg.path());
         file.finishInterruptedWrites();
-        EXPECT_EQ(cfg.read(), kFile);
+        EXPECT_EQ(cfg.read(), kLongFile);
         EXPECT_EQ(entriesOf(cfg.folder()), namesOf(layout));
     }
 }
@@ -264,20 +327,18 @@ TEST(CfgWrite, anUndoFileNeverTakesBackAFileChangedSince)
              c.write("[comm]\nSelected=5\n");
          },
          "[comm]\nSelected=5\n"},
-        {"edited in place later",
+        {"edited in place",
          [](const TempCfg &c) {
              std::ofstream(c.path(), std::ios::binary | std::ios::in) << "[comm]\r\nSelected=6\r\n";
-             const timeval later[2] = {{::time(nullptr) + 60, 0}, {::time(nullptr) + 60, 0}};
-             ::utimes(c.path().c_str(), later);
          },
          ""},
         {"removed", [](const TempCfg &c) { fs::remove(c.path()); }, "<missing>"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
-        TempCfg cfg(kFile);
+        TempCfg cfg(kLongFile);
         lay(cfg, kLayouts[1]);
-        ASSERT_EQ(writeOverSizeLimit(cfg, false), 128 + SIGXFSZ);
+        ASSERT_EQ(writeKilledBeforeTheCut(cfg, "1"), 128 + SIGSYS);
         c.change(cfg);
         const std::string changed = cfg.read();
         ProfileFile file(cfg.path());
@@ -290,5 +351,199 @@ TEST(CfgWrite, anUndoFileNeverTakesBackAFileChangedSince)
         EXPECT_EQ(std::count_if(left.begin(), left.end(),
                                 [](const std::string &n) { return n.rfind(".cfg-", 0) == 0; }),
                   0);
+    }
+}
+
+TEST(CfgWrite, aLeftoverSomeoneElseCouldHaveMadeIsLeftAlone)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "makes files as another user: needs root";
+    constexpr uid_t kOwner = 4101;
+    constexpr uid_t kStranger = 4103; // may not write cfg.ini, may write the folder
+    constexpr gid_t kGroup = 4200;
+    TempCfg cfg(kFile);
+    ASSERT_EQ(::chmod(cfg.folder().c_str(), 01777), 0);
+    ASSERT_EQ(::chown(cfg.path().c_str(), kOwner, kGroup), 0);
+    ASSERT_EQ(::chmod(cfg.path().c_str(), 0644), 0);
+    const std::string ended = std::to_string(endedProcess());
+    // An undo record that would put the stranger's text, scheme list
+    // included, in place of cfg.ini's.
+    const std::string record
+        = undoRecord(statOf(cfg.path()), "cfg.ini", "[comm]\r\nselectlist=Evil\r\n", 100000);
+    const std::string strangers = ".cfg-undo-" + ended + "-1";
+    const std::string anyones = ".cfg-undo-" + ended + "-2";
+    const std::string link = ".cfg-write-" + ended + "-3";
+    ASSERT_EQ(inChild([&] {
+                  if (!becomeUser(kStranger, kStranger))
+                      return 2;
+                  const int fd = ::open((cfg.folder() + "/" + strangers).c_str(),
+                                        O_WRONLY | O_CREAT | O_EXCL, 0600);
+                  return fd >= 0 && ::write(fd, record.data(), record.size()) == ssize_t(record.size())
+                      ? 0
+                      : 3;
+              }),
+              0);
+    leave(cfg.folder(), anyones, record); // root's own, but anybody may have changed it since
+    ASSERT_EQ(::chmod((cfg.folder() + "/" + anyones).c_str(), 0666), 0);
+    fs::create_symlink("cfg.ini", cfg.folder() + "/" + link);
+
+    testing::internal::CaptureStderr();
+    ProfileFile file(cfg.path());
+    file.finishInterruptedWrites(); // start-up
+    EXPECT_EQ(cfg.read(), kFile);
+    file.writeInt("comm", "Selected", 1);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(cfg.read(), kWritten);
+    std::vector<std::string> expected = {strangers, anyones, link, "cfg.ini"};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(entriesOf(cfg.folder()), expected);
+    for (const std::string &name : {strangers, anyones, link})
+        EXPECT_EQ(countOf(said, cfg.folder() + "/" + name + ":"), 1u) << said;
+}
+
+TEST(CfgWrite, aCfgIniMountedOnItsOwnIsWritten)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "mounts a file: needs root";
+    constexpr int kCannotMount = 77;
+    TempCfg image(kFile); // the writable file a read-only image mounts as its cfg.ini
+    TempCfg cfg("");
+    const int code = inChild([&] {
+        if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
+            || ::mount(image.path().c_str(), cfg.path().c_str(), nullptr, MS_BIND, nullptr) != 0)
+            return kCannotMount;
+        ProfileFile file(cfg.path());
+        file.writeInt("comm", "Selected", 1);
+        return entriesOf(cfg.folder()) == std::vector<std::string>{"cfg.ini"} ? 0 : 3;
+    });
+    if (code == kCannotMount)
+        GTEST_SKIP() << "no mount namespace of its own to bind-mount a file in";
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(image.read(), kWritten);
+}
+
+TEST(CfgWrite, extendedAttributesStay)
+{
+    TempCfg cfg(kFile);
+    const std::string value = "line 3, station 2";
+    if (::setxattr(cfg.path().c_str(), "user.station", value.data(), value.size(), 0) != 0)
+        GTEST_SKIP() << "the temporary folder's file system keeps no user attributes";
+    ProfileFile file(cfg.path());
+    file.writeInt("comm", "Selected", 1);
+    EXPECT_EQ(cfg.read(), kWritten);
+    std::string kept(64, '\0');
+    const ssize_t size = ::getxattr(cfg.path().c_str(), "user.station", kept.data(), kept.size());
+    kept.resize(size < 0 ? 0 : static_cast<size_t>(size));
+    EXPECT_EQ(kept, value);
+}
+
+TEST(CfgWrite, twoWritersAtOnceKeepBothChanges)
+{
+    // Each round adds a key of its own, so a change lost at any round shows.
+    constexpr int kRounds = 50;
+    const std::string file = "[comm]\r\nSelected=0\r\n";
+    for (const Layout &layout : kLayouts) {
+        SCOPED_TRACE(layout.what);
+        TempCfg cfg(file);
+        lay(cfg, layout);
+        int gate[2];
+        ASSERT_EQ(::pipe(gate), 0);
+        std::vector<pid_t> writers;
+        for (const char *writer : {"A", "B"}) {
+            const pid_t pid = ::fork();
+            if (pid == 0) {
+                ::close(gate[1]);
+                char go;
+                if (::read(gate[0], &go, 1) != 0)
+                    ::_exit(2);
+                ProfileFile profile(cfg.path());
+                try {
+                    for (int i = 0; i < kRounds; ++i)
+                        profile.writeInt("comm", writer + std::to_string(i), i);
+                } catch (const Exception &) {
+                    ::_exit(3);
+                }
+                ::_exit(0);
+            }
+            writers.push_back(pid);
+        }
+        ::close(gate[0]);
+        ::close(gate[1]); // both start at once
+        for (const pid_t pid : writers) {
+            int status = -1;
+            ::waitpid(pid, &status, 0);
+            EXPECT_EQ(status, 0);
+        }
+        // Whole: the section, then every key of both, each once, in one of the orders the writes took.
+        const std::string written = cfg.read();
+        ASSERT_EQ(written.rfind(file, 0), 0u) << written;
+        std::vector<std::string> lines;
+        for (size_t at = file.size(), end; at < written.size(); at = end + 2) {
+            end = written.find("\r\n", at);
+            ASSERT_NE(end, std::string::npos) << written;
+            lines.push_back(written.substr(at, end - at));
+        }
+        std::vector<std::string> expected;
+        for (const char *writer : {"A", "B"}) {
+            for (int i = 0; i < kRounds; ++i)
+                expected.push_back(writer + std::to_string(i) + "=" + std::to_string(i));
+        }
+        std::sort(lines.begin(), lines.end());
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(lines, expected);
+        EXPECT_EQ(entriesOf(cfg.folder()), namesOf(layout));
+    }
+}
+
+TEST(CfgWrite, aWriterThatCannotHaveTheLockFailsAndChangesNothing)
+{
+    TempCfg cfg(kFile);
+    const int other = ::open(cfg.path().c_str(), O_RDONLY); // another writer, holding on
+    ASSERT_EQ(::flock(other, LOCK_EX), 0);
+    ProfileFile file(cfg.path());
+    try {
+        file.writeInt("comm", "Selected", 1);
+        ADD_FAILURE() << "written while another writer held the lock";
+    } catch (const Exception &e) {
+        EXPECT_EQ(std::string(e.what()), "Unable to write to " + cfg.path());
+    }
+    ::close(other);
+    EXPECT_EQ(cfg.read(), kFile);
+    EXPECT_EQ(entriesOf(cfg.folder()), std::vector<std::string>{"cfg.ini"});
+}
+
+TEST(CfgWrite, aTornRewriteIsPutBackWhereverTheFolderGoesAndHoweverLongTheDiskStalled)
+{
+    const struct
+    {
+        const char *what;
+        std::function<std::string(const TempCfg &cfg, const TempCfg &elsewhere)> after;
+    } cases[] = {
+        {"the station folder copied to another place",
+         [](const TempCfg &cfg, const TempCfg &elsewhere) {
+             fs::copy(cfg.folder(), elsewhere.folder(), fs::copy_options::recursive);
+             return elsewhere.path();
+         }},
+        {"the file last changed 6 s after its undo file was written",
+         [](const TempCfg &cfg, const TempCfg &) {
+             const std::string undo = cfg.folder() + "/" + entriesOf(cfg.folder()).front();
+             const time_t written = statOf(undo).st_mtime;
+             const timeval stalled[2] = {{written + 6, 0}, {written + 6, 0}};
+             ::utimes(cfg.path().c_str(), stalled);
+             return cfg.path();
+         }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        TempCfg cfg(kLongFile);
+        lay(cfg, kLayouts[1]);
+        ASSERT_EQ(writeKilledBeforeTheCut(cfg, "1"), 128 + SIGSYS);
+        ASSERT_NE(cfg.read(), kLongFile);
+        const TempCfg elsewhere(std::string(), false);
+        const std::string path = c.after(cfg, elsewhere);
+        ProfileFile file(path);
+        file.finishInterruptedWrites();
+        EXPECT_EQ(TempCfg::readFile(path), kLongFile);
+        EXPECT_EQ(entriesOf(fs::path(path).parent_path().string()), namesOf(kLayouts[1]));
     }
 }
