@@ -43,9 +43,10 @@ char *nextLine(char *p, char *end)
 // where the next record starts, or nullptr when the text is not one record:
 // too few or too many fields, a quote inside an unquoted field, a quoted
 // field that never closes or is followed by anything but a comma or a line
-// end. A quoted field may run over line ends; `innerLines` counts them. The
-// CR of a CRLF cut off by the end of the data still ends the record: its
-// text is whole.
+// end, or a record the data ends in before its LF (a line torn by a power
+// cut, even one cut between its CR and its LF: the next append ends it, and
+// then it counts). A quoted field may run over line ends; `innerLines` counts
+// them.
 char *splitRecord(char *p, char *end, Field (&fields)[kColumns], int64_t &innerLines)
 {
     int n = 0;
@@ -78,15 +79,15 @@ char *splitRecord(char *p, char *end, Field (&fields)[kColumns], int64_t &innerL
             f.end = p;
         }
         if (p == end)
-            return n == kColumns ? end : nullptr;
+            return nullptr;
         if (*p == ',') {
             ++p;
             continue;
         }
         if (*p == '\n')
             return n == kColumns ? p + 1 : nullptr;
-        if (*p == '\r' && (p + 1 == end || p[1] == '\n'))
-            return n == kColumns ? std::min(p + 2, end) : nullptr;
+        if (*p == '\r' && p + 1 < end && p[1] == '\n')
+            return n == kColumns ? p + 2 : nullptr;
         return nullptr;
     }
 }

@@ -48,11 +48,12 @@ struct DayFileCount
 };
 
 // Hands each whole record of a day file's contents to `sink` and counts the
-// lines that are not one: a torn last line, a wrong number of fields, a
-// non-number where a number belongs, an unknown verdict or ending. The header
-// line (and a UTF-8 byte order mark before it) is passed over; so are empty
-// lines. A skipped line costs only itself: reading goes on at the next line.
-// `data` is changed in place where a quoted scheme or step has doubled quotes.
+// lines that are not one: a last line without its LF (torn), a wrong number
+// of fields, a non-number where a number belongs, an unknown verdict or
+// ending. The header line (and a UTF-8 byte order mark before it) is passed
+// over; so are empty lines. A skipped line costs only itself: reading goes on
+// at the next line. `data` is changed in place where a quoted scheme or step
+// has doubled quotes.
 DayFileCount parseDayFile(char *data, size_t size, RecordSink &sink);
 
 // A date written YYYY-MM-DD that the calendar has.

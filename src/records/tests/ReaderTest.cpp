@@ -93,13 +93,27 @@ TEST(RecordReader, aLineThatIsNotAWholeRecordIsSkippedCountedAndNamedAndReadingG
     }
 }
 
-TEST(RecordReader, aTornLastLineWithoutItsLineBreakIsSkipped)
+TEST(RecordReader, aLastLineWithoutItsLfIsSkippedAndNamed)
 {
+    // Whole as text or not: without its LF a power cut may have cut it, and
+    // the next append ends it.
     const std::string good = recordText(kDay, 30000, 1, "Daily", "OK", "");
-    const Parsed parsed = parse(headerText() + good + good.substr(0, 40));
-    EXPECT_EQ(parsed.count.records, 1);
-    EXPECT_EQ(parsed.count.skipped, 1);
-    EXPECT_EQ(parsed.count.skippedLines, std::vector<int64_t>{3});
+    const struct
+    {
+        const char *what;
+        std::string last;
+    } cases[] = {
+        {"torn between two fields", good.substr(0, 40)},
+        {"cut between its CR and its LF", good.substr(0, good.size() - 1)},
+        {"cut before its CR", good.substr(0, good.size() - 2)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const Parsed parsed = parse(headerText() + good + c.last);
+        EXPECT_EQ(parsed.count.records, 1);
+        EXPECT_EQ(parsed.count.skipped, 1);
+        EXPECT_EQ(parsed.count.skippedLines, std::vector<int64_t>{3});
+    }
 }
 
 TEST(RecordReader, aTornQuotedFieldDoesNotSwallowTheRecordAfterIt)
@@ -116,24 +130,21 @@ TEST(RecordReader, aTornQuotedFieldDoesNotSwallowTheRecordAfterIt)
     EXPECT_EQ(parsed.records[1].durationMs, 32000);
 }
 
-TEST(RecordReader, readsQuotedFieldsLfLineEndsAByteOrderMarkAndALastLineWithoutItsBreak)
+TEST(RecordReader, readsQuotedFieldsLfLineEndsAndAByteOrderMark)
 {
     std::string lf = recordText(kDay, 21000, 2, "Daily", "FAIL", kStepSystemSearch);
     lf.erase(lf.size() - 2, 1);
-    std::string unended = recordText(kDay, 22000, 1, "Daily", "OK", "");
-    unended.resize(unended.size() - 2);
     std::string quotedNumbers = kStamp + "," + kStamp + ",\"23000\",line3-st07,\"1\",3,Daily,OK,,2,5,0,completed\r\n";
     const Parsed parsed = parse("\xEF\xBB\xBF" + headerText()
                                 + recordText(kDay, 20000, 1, "\"Logs, \"\"only\"\"\"", "FAIL", "\"custom pass\"")
                                 + "\r\n" + lf + "\n" + recordText(kDay, 24000, 2, "\"Two\r\nlines\"", "OK", "")
-                                + quotedNumbers + unended);
+                                + quotedNumbers);
     EXPECT_EQ(parsed.count.skipped, 0);
     const std::vector<Read> expected{
         {1, 20000, false, "Logs, \"only\"", kStepCustomPass},
         {2, 21000, false, "Daily", kStepSystemSearch},
         {2, 24000, true, "Two\r\nlines", ""},
         {1, 23000, true, "Daily", ""},
-        {1, 22000, true, "Daily", ""},
     };
     EXPECT_EQ(parsed.records, expected);
 }

@@ -2,12 +2,19 @@
 
 #include "records/RecordFile.h"
 #include "records/RecordLine.h"
+#include "records/RecordReader.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
+#include <future>
 #include <set>
 #include <thread>
+#include <fcntl.h>
+#include <sched.h>
+#include <sys/file.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
@@ -47,6 +54,17 @@ bool exists(const std::string &path)
     return ::stat(path.c_str(), &st) == 0;
 }
 
+// What the yield summary reads from a day file.
+DayFileCount countOf(const std::string &path)
+{
+    struct Ignore : RecordSink
+    {
+        void record(const RecordFields &) override {}
+    } sink;
+    std::string content = readFile(path).value_or("");
+    return parseDayFile(content.data(), content.size(), sink);
+}
+
 } // namespace
 
 TEST_F(RecordFileTest, theFirstRecordOfTheDayMakesTheFolderAndTheFileWithItsHeader)
@@ -78,25 +96,34 @@ TEST_F(RecordFileTest, aLastLineTornByAPowerCutIsEndedBeforeTheNextRecord)
         const char *behaviour;
         std::string torn;  // what the cut left after the last whole line
         std::string ended; // what the next append puts before its record
+        int64_t records;   // the whole records the file then holds
     };
     const std::string whole = recordLine(recordOf(1));
+    const std::string stamp = "2026-12-12T19:30:14.123+01:00";
     const Case cases[] = {
-        {"between two fields", whole.substr(0, 40), "\r\n"},
-        {"after the CR of a line", whole.substr(0, whole.size() - 1), "\r\n"},
-        {"inside a quoted scheme name", "2026-12-12T19:30:14.123+01:00,x,1,st2,1,3,\"Line \"\"A", "\"\r\n"},
-        {"after a quoted scheme name", "2026-12-12T19:30:14.123+01:00,x,1,st2,1,3,\"Line, A\",O", "\r\n"},
+        {"between two fields", whole.substr(0, 40), "\r\n", 2},
+        {"between the CR and the LF of a whole record", whole.substr(0, whole.size() - 1), "\n", 3},
+        {"inside a quoted scheme name", stamp + ",x,1,st2,1,3,\"Line \"\"A", "\"\r\n", 2},
+        {"after a quoted scheme name", stamp + ",x,1,st2,1,3,\"Line, A\",O", "\r\n", 2},
+        {"inside a quoted field that spans a line break", stamp + ",x,1,st2,1,3,\"Line\r\nA, \"\"B", "\"\r\n", 2},
+        {"just after a line break inside a quoted field", stamp + ",x,1,st2,1,3,\"Line\r\n", "\"\r\n", 2},
+        {"after a line with a quote inside an unquoted field", "x,Dai\"ly,y\r\n" + whole.substr(0, 40), "\r\n", 2},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.behaviour);
         TempFolder station;
         const std::string records = station.path() + "/records";
+        const std::string file = records + "/2026-12-12.csv";
         ASSERT_EQ(::mkdir(records.c_str(), 0777), 0);
         const std::string before = headerLine() + whole + c.torn;
-        writeFile(records + "/2026-12-12.csv", before);
+        writeFile(file, before);
 
         EXPECT_FALSE(appendRecord(records, recordOf(2)));
 
-        EXPECT_EQ(readFile(records + "/2026-12-12.csv"), before + c.ended + recordLine(recordOf(2)));
+        EXPECT_EQ(readFile(file), before + c.ended + recordLine(recordOf(2)));
+        // No record after the torn one is swallowed by it, and a whole one
+        // that only lacked its LF counts again.
+        EXPECT_EQ(countOf(file).records, c.records);
     }
 
     // A file that holds only a torn header: no second header, the record on a line of its own.
@@ -104,6 +131,39 @@ TEST_F(RecordFileTest, aLastLineTornByAPowerCutIsEndedBeforeTheNextRecord)
     writeFile(dayFile(), "start,end,dur");
     EXPECT_FALSE(appendRecord(folder(), recordOf(1)));
     EXPECT_EQ(readFile(dayFile()), "start,end,dur\r\n" + whole);
+}
+
+TEST_F(RecordFileTest, aLockHeldByAnotherWriterGivesTheRecordUpWithinTheBound)
+{
+    ASSERT_EQ(::mkdir(folder().c_str(), 0777), 0);
+    const std::string before = headerLine() + recordLine(recordOf(1));
+    writeFile(dayFile(), before);
+    // Another open file description: a lock of its own, as another program's.
+    const int holder = ::open(dayFile().c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(holder, 0);
+    ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point start = Clock::now();
+    // Both fixtures at once: the second waits for the first within the same bound.
+    auto fixture2 = std::async(std::launch::async, [&] { return appendRecord(folder(), recordOf(2)); });
+    const std::optional<RecordFailure> failed1 = appendRecord(folder(), recordOf(1));
+    const std::optional<RecordFailure> failed2 = fixture2.get();
+    const Clock::duration took = Clock::now() - start;
+    ::close(holder);
+
+    const std::string line = "record not written: " + dayFile() + ": locked by another writer for more than 2 s";
+    ASSERT_TRUE(failed1);
+    ASSERT_TRUE(failed2);
+    EXPECT_EQ(failed1->logLine(), line);
+    EXPECT_EQ(failed2->logLine(), line);
+    EXPECT_GE(took, kRecordLockWait);
+    EXPECT_LT(took, kRecordLockWait + std::chrono::seconds(30)) << "a generous bound: a loaded machine";
+    EXPECT_EQ(readFile(dayFile()), before);
+
+    // Once the lock is free, the next record gets in.
+    EXPECT_FALSE(appendRecord(folder(), recordOf(2)));
+    EXPECT_EQ(readFile(dayFile()), before + recordLine(recordOf(2)));
 }
 
 TEST_F(RecordFileTest, aFolderThatCannotBeWrittenOrMadeLeavesNothingBehind)
@@ -117,6 +177,11 @@ TEST_F(RecordFileTest, aFolderThatCannotBeWrittenOrMadeLeavesNothingBehind)
     writeFile(locked + "/2026-12-12.csv", headerLine());
     ASSERT_EQ(::chmod((locked + "/2026-12-12.csv").c_str(), 0444), 0);
     writeFile(temp.path() + "/plain-file", "x");
+    // A day file that can be written, in a folder made read-only since.
+    const std::string closed = temp.path() + "/closed";
+    ASSERT_EQ(::mkdir(closed.c_str(), 0777), 0);
+    writeFile(closed + "/2026-12-12.csv", headerLine());
+    ASSERT_EQ(::chmod(closed.c_str(), 0555), 0);
 
     struct Case
     {
@@ -134,6 +199,8 @@ TEST_F(RecordFileTest, aFolderThatCannotBeWrittenOrMadeLeavesNothingBehind)
         {"a file where the folder should be", temp.path() + "/plain-file", temp.path() + "/plain-file",
          "Not a directory", true},
         {"a read-only day file", locked, locked + "/2026-12-12.csv", "Permission denied", false},
+        {"a read-only folder with its day file there", closed, closed + "/2026-12-12.csv", "Permission denied",
+         true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.behaviour);
@@ -148,6 +215,38 @@ TEST_F(RecordFileTest, aFolderThatCannotBeWrittenOrMadeLeavesNothingBehind)
     EXPECT_FALSE(exists(inReadOnly));
     EXPECT_FALSE(exists(temp.path() + "/share"));
     EXPECT_EQ(readFile(locked + "/2026-12-12.csv"), headerLine());
+    EXPECT_EQ(readFile(closed + "/2026-12-12.csv"), headerLine());
+}
+
+TEST_F(RecordFileTest, aReadOnlyMountIsNamedAsSuch)
+{
+    const std::string mountPoint = temp.path() + "/mount";
+    ASSERT_EQ(::mkdir(mountPoint.c_str(), 0777), 0);
+    // In a mount namespace of the child's own, so nothing outlives the test.
+    const int code = inChild([&] {
+        if (::unshare(CLONE_NEWNS) != 0 && ::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0)
+            return 77;
+        if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
+            || ::mount("records", mountPoint.c_str(), "tmpfs", 0, "mode=0777") != 0)
+            return 77;
+        const std::string records = mountPoint + "/records";
+        if (::mkdir(records.c_str(), 0777) != 0)
+            return 2;
+        writeFile(records + "/2026-12-12.csv", headerLine());
+        if (::mount(nullptr, mountPoint.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) != 0)
+            return 77;
+        const std::string reason = "Read-only file system";
+        int wrong = 0;
+        for (const std::string &folder : {records, mountPoint + "/new"}) {
+            const std::optional<RecordFailure> before = recordFolderProblem(folder);
+            const std::optional<RecordFailure> failed = appendRecord(folder, recordOf(1));
+            wrong += !before || before->reason != reason || !failed || failed->reason != reason;
+        }
+        return wrong == 0 && readFile(records + "/2026-12-12.csv") == headerLine() ? 0 : 1;
+    });
+    if (code == 77)
+        GTEST_SKIP() << "no mount namespace to mount a read-only file system in";
+    EXPECT_EQ(code, 0);
 }
 
 TEST_F(RecordFileTest, aFullDiskTakesNoPartOfTheRecord)
