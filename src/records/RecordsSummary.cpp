@@ -10,9 +10,12 @@ namespace {
 
 const char *const kUsage =
     "usage: schemecheck --records FOLDER [--from DATE] [--to DATE] [--json]\n"
-    "  --records FOLDER  the yield of the station's record folder (day files YYYY-MM-DD.csv)\n"
-    "  --from DATE       the first day to read, YYYY-MM-DD (default: the first day file)\n"
-    "  --to DATE         the last day to read, YYYY-MM-DD (default: the last day file)\n"
+    "  --records FOLDER  the yield of the station's record folder (day files\n"
+    "                    YYYY-MM-DD.csv)\n"
+    "  --from DATE       the first day to read, YYYY-MM-DD (default: the first\n"
+    "                    day file)\n"
+    "  --to DATE         the last day to read, YYYY-MM-DD (default: the last\n"
+    "                    day file)\n"
     "  --json            print the summary as JSON\n";
 
 struct Options
@@ -28,11 +31,15 @@ bool parse(const std::vector<std::string> &args, Options &options, std::string &
 {
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string &arg = args[i];
-        if (arg == "--help") {
+        if (arg == "--help" || arg == "-h") {
             options.help = true;
             return true;
         }
         if (arg == "--json") {
+            if (options.json) {
+                error = arg + " is given twice";
+                return false;
+            }
             options.json = true;
             continue;
         }

@@ -5,6 +5,10 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <string_view>
+
+#include <locale.h>
+#include <wchar.h>
 
 namespace {
 
@@ -31,21 +35,72 @@ std::string rangeText(const YieldSummary &summary)
 
 // ---- text --------------------------------------------------------------
 
-// A name as a table cell: line ends and other control characters in a
-// scheme's name would break the table's rows, so they show as spaces.
-std::string cellText(const std::string &text)
+// The code points of valid UTF-8, in order.
+template <typename Each>
+void forEachCodePoint(std::string_view utf8, Each each)
 {
-    std::string cell = text;
-    std::replace_if(cell.begin(), cell.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; }, ' ');
-    return cell;
+    for (size_t i = 0; i < utf8.size();) {
+        const auto b = static_cast<unsigned char>(utf8[i]);
+        const size_t length = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
+        char32_t cp = length == 1 ? b : length == 2 ? b & 0x1F : length == 3 ? b & 0x0F : b & 0x07;
+        for (size_t k = 1; k < length && i + k < utf8.size(); ++k)
+            cp = (cp << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+        each(cp, utf8.substr(i, length));
+        i += length;
+    }
 }
 
-// Characters, not bytes: the text is UTF-8.
+// What a cell shows as an escape: the C0 and C1 controls and DEL, which a
+// terminal would act on, and the invisible or space-like characters that
+// would make two names look like one.
+bool shownEscaped(char32_t cp)
+{
+    return cp < 0x20 || (cp >= 0x7F && cp <= 0xA0) || cp == 0xAD || cp == 0x1680 || cp == 0x180E
+        || (cp >= 0x2000 && cp <= 0x200F) || (cp >= 0x2028 && cp <= 0x202F) || (cp >= 0x205F && cp <= 0x206F)
+        || cp == 0x3000 || cp == 0xFEFF || (cp >= 0xFFF9 && cp <= 0xFFFB);
+}
+
+// A name as a table cell. Most show as they are; one that would not show
+// plainly (an escape, a blank at its start or end, empty, or starting with a
+// quote) is shown in quotes, with \x.. or \u.... for what is escaped and \"
+// and \\ for a quote and a backslash, so "Daily" and "Daily " are two rows
+// that look like two.
+std::string cellText(const std::string &text)
+{
+    const std::string shown = displayText(text);
+    bool quoted = shown.empty() || shown.front() == ' ' || shown.back() == ' ' || shown.front() == '"';
+    forEachCodePoint(shown, [&](char32_t cp, std::string_view) { quoted = quoted || shownEscaped(cp); });
+    if (!quoted)
+        return shown;
+    std::string cell = "\"";
+    forEachCodePoint(shown, [&](char32_t cp, std::string_view bytes) {
+        if (shownEscaped(cp)) {
+            char escape[12];
+            std::snprintf(escape, sizeof escape, cp < 0x100 ? "\\x%02x" : "\\u%04x", static_cast<unsigned>(cp));
+            cell += escape;
+        } else {
+            if (cp == '"' || cp == '\\')
+                cell += '\\';
+            cell += bytes;
+        }
+    });
+    return cell + '"';
+}
+
+// The columns `text` takes on a terminal: two for a wide character, none for
+// a combining mark, as the C library's tables of the UTF-8 locale say.
 size_t shownWidth(const std::string &text)
 {
-    return static_cast<size_t>(std::count_if(text.begin(), text.end(), [](char c) {
-        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-    }));
+    static const locale_t utf8 = ::newlocale(LC_CTYPE_MASK, "C.UTF-8", locale_t(nullptr));
+    const locale_t before = utf8 ? ::uselocale(utf8) : locale_t(nullptr);
+    size_t width = 0;
+    forEachCodePoint(text, [&](char32_t cp, std::string_view) {
+        const int w = utf8 ? ::wcwidth(static_cast<wchar_t>(cp)) : 1;
+        width += w < 0 ? 1 : static_cast<size_t>(w);
+    });
+    if (utf8)
+        ::uselocale(before);
+    return width;
 }
 
 constexpr size_t kColumns = 10;
@@ -53,12 +108,13 @@ using Row = std::array<std::string, kColumns>;
 // Which columns are numbers, right-aligned.
 constexpr bool kNumeric[kColumns] = {false, false, false, true, true, true, true, true, true, false};
 
+// `scheme` is the cell as shown (blank on a day's or the days' total).
 Row row(const std::string &day, const std::string &fixture, const std::string &scheme, const GroupFigures &g)
 {
     const StepCount *top = g.topFailedStep();
     return {day,
             fixture,
-            cellText(scheme),
+            scheme,
             std::to_string(g.jobs),
             std::to_string(g.ok),
             std::to_string(g.fail),
@@ -73,7 +129,7 @@ void addBlock(std::vector<Row> &rows, const std::string &day, const std::vector<
 {
     rows.push_back({}); // a blank line between the days
     for (const GroupFigures &g : groups)
-        rows.push_back(row(day, std::to_string(g.fixture), g.scheme, g));
+        rows.push_back(row(day, std::to_string(g.fixture), cellText(g.scheme), g));
     rows.push_back(row(day, "all", "", total));
 }
 

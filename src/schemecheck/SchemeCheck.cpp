@@ -12,18 +12,30 @@ namespace {
 
 const char *const kUsage =
     "usage: schemecheck [--json] [--scheme NAME --handset FOLDER] [CFG_INI]\n"
-    "       schemecheck --help | --version\n"
-    "  CFG_INI           the file to check (default: cfg.ini in the current directory)\n"
+    "       schemecheck -h | --help | -V | --version\n"
+    "  CFG_INI           the file to check (default: cfg.ini in the current\n"
+    "                    directory)\n"
     "  --json            print the report as JSON\n"
     "  --scheme NAME     a scheme of selectlist to try on an emulated handset\n"
     "  --handset FOLDER  the emulated handset's folder (e.g. handsets/COM3)\n"
-    "  --help            print this help and exit\n"
-    "  --version         print the version and exit\n"
-    "Exit status: 0 clean, 1 with warnings, 2 when the file or the arguments cannot be used.\n";
+    "  -h, --help        print this help and exit\n"
+    "  -V, --version     print the version and exit\n"
+    "Exit status: 0 clean, 1 with warnings, 2 when the file or the arguments\n"
+    "cannot be used.\n";
 
 const char *const kRecordsExit =
-    "Exit status: 0 when the summary is printed, 2 when the arguments, the folder or a day file\n"
-    "in the range cannot be used.\n";
+    "Exit status: 0 when the summary is printed, 2 when the arguments, the\n"
+    "folder or a day file in the range cannot be used.\n";
+
+bool isHelp(const std::string &arg)
+{
+    return arg == "--help" || arg == "-h";
+}
+
+bool isVersion(const std::string &arg)
+{
+    return arg == "--version" || arg == "-V";
+}
 
 // Whether the arguments ask for the yield summary: a --records that comes
 // before any --help or --version and is not the value of --scheme or
@@ -34,7 +46,7 @@ bool asksForRecords(const std::vector<std::string> &args)
         const std::string &arg = args[i];
         if (arg == "--records")
             return true;
-        if (arg == "--help" || arg == "--version")
+        if (isHelp(arg) || isVersion(arg))
             return false;
         if (arg == "--scheme" || arg == "--handset")
             ++i;
@@ -56,18 +68,29 @@ bool parse(const std::vector<std::string> &args, Options &options, std::string &
 {
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string &arg = args[i];
-        if (arg == "--help" || arg == "--version") {
-            (arg == "--help" ? options.help : options.version) = true;
+        if (isHelp(arg) || isVersion(arg)) {
+            (isHelp(arg) ? options.help : options.version) = true;
             return true;
         } else if (arg == "--json") {
+            if (options.json) {
+                error = arg + " is given twice";
+                return false;
+            }
             options.json = true;
         } else if (arg == "--scheme" || arg == "--handset") {
+            std::optional<std::string> &value = arg == "--scheme" ? options.scheme : options.handset;
+            if (value) {
+                error = arg + " is given twice";
+                return false;
+            }
             if (i + 1 >= args.size()) {
                 error = arg + " needs a value";
                 return false;
             }
-            (arg == "--scheme" ? options.scheme : options.handset) = args[++i];
-        } else if (arg.rfind("--", 0) == 0 || options.cfg) {
+            value = args[++i];
+        } else if ((arg.size() > 1 && arg[0] == '-') || options.cfg) {
+            // An option this tool does not have; a file whose name starts
+            // with a dash is given as ./-name.
             error = "unexpected argument " + arg;
             return false;
         } else {
@@ -109,9 +132,9 @@ int runSchemeCheck(const std::vector<std::string> &args, std::ostream &out, std:
         return 2;
     }
     if (options.help) {
-        out << "schemecheck " BRISK_VERSION ": shows what the station tool loads from a cfg.ini, warns about\n"
-               "each pitfall in it, and tries a scheme on an emulated handset without deleting anything;\n"
-               "or sums up the yield of the station's job records.\n\n"
+        out << "schemecheck " BRISK_VERSION ": shows what the station tool loads from a cfg.ini,\n"
+               "warns about each pitfall in it, and tries a scheme on an emulated handset\n"
+               "without deleting anything; or sums up the yield of the station's job records.\n\n"
             << kUsage << "\n"
             << recordsUsage() << kRecordsExit;
         return 0;

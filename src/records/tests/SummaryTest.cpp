@@ -151,6 +151,38 @@ TEST(YieldSummary, aTornLastLineIsSkippedAndTheSummarySaysWhere)
         << folder.out();
 }
 
+TEST(YieldSummary, namesThatLookAlikeControlsAndWideCharactersKeepTheTableTrue)
+{
+    RecordFolder folder;
+    const std::string day = "2026-03-06";
+    folder.writeDay(day, recordText(day, 1000, 1, "Daily", "OK", "") + recordText(day, 2000, 1, "\"Daily \"", "OK", "")
+                             + recordText(day, 3000, 1, "Bad\xC2\x85name", "OK", "")
+                             + recordText(day, 4000, 1, "Sch\x81", "OK", "")
+                             + recordText(day, 5000, 2, "\xE6\x97\xA5\xE6\x9C\xAC", "OK", "")
+                             + recordText(day, 6000, 2, "\"Tab\there\"", "OK", "")
+                             + recordText(day, 7000, 2, "\"\"\"Quoted\"\" \\\"", "OK", "")
+                             + recordText(day, 8000, 2, "Zero\xE2\x80\x8Bwidth", "OK", ""));
+    ASSERT_EQ(folder.run({"--records", folder.path()}), 0) << folder.err();
+    // A C1 control (NEL as UTF-8, or a Western code page byte that decodes to
+    // one) never reaches the terminal; a wide name takes two columns a character.
+    const std::string expected =
+        "day         fixture  scheme             jobs  OK  FAIL  yield %  median ms  p95 ms  most frequent failing step\n"
+        "\n"
+        "2026-03-06  1        \"Bad\\x85name\"         1   1     0    100.0       3000    3000  -\n"
+        "2026-03-06  1        Daily                 1   1     0    100.0       1000    1000  -\n"
+        "2026-03-06  1        \"Daily \"              1   1     0    100.0       2000    2000  -\n"
+        "2026-03-06  1        \"Sch\\x81\"             1   1     0    100.0       4000    4000  -\n"
+        "2026-03-06  2        \"\\\"Quoted\\\" \\\\\"       1   1     0    100.0       7000    7000  -\n"
+        "2026-03-06  2        \"Tab\\x09here\"         1   1     0    100.0       6000    6000  -\n"
+        "2026-03-06  2        \"Zero\\u200bwidth\"     1   1     0    100.0       8000    8000  -\n"
+        "2026-03-06  2        \xE6\x97\xA5\xE6\x9C\xAC                  1   1     0    100.0       5000    5000  -\n"
+        "2026-03-06  all                            8   8     0    100.0       4000    8000  -\n";
+    const std::string out = folder.out();
+    const size_t table = out.find("day  ");
+    ASSERT_NE(table, std::string::npos) << out;
+    EXPECT_EQ(out.substr(table, expected.size()), expected);
+}
+
 TEST(YieldSummary, theJsonForAnImportJob)
 {
     RecordFolder folder;
@@ -249,6 +281,7 @@ TEST(YieldSummary, badArgumentsAndAnUnreadableFolderExitTwoWithAClearMessage)
         {{"--records", folder.path(), "--from"}, "--from needs a value"},
         {{"--records", folder.path(), "--to", ""}, "--to needs a value"},
         {{"--records", folder.path(), "--records", folder.path()}, "--records is given twice"},
+        {{"--json", "--records", folder.path(), "--json"}, "--json is given twice"},
         {{"--records", folder.path(), "--from", "2026-3-1"}, "--from takes a date YYYY-MM-DD, not 2026-3-1"},
         {{"--records", folder.path(), "--to", "2026-02-30"}, "--to takes a date YYYY-MM-DD, not 2026-02-30"},
         {{"--records", folder.path(), "--from", "2026-03-02", "--to", "2026-03-01"},
@@ -270,5 +303,7 @@ TEST(YieldSummary, badArgumentsAndAnUnreadableFolderExitTwoWithAClearMessage)
     EXPECT_EQ(folder.run({"--records", missing}), 2);
     EXPECT_EQ(folder.err().find("usage:"), std::string::npos);
     EXPECT_EQ(folder.run({"--records", folder.path(), "--help"}), 0);
+    EXPECT_EQ(folder.out(), recordsUsage());
+    EXPECT_EQ(folder.run({"--records", folder.path(), "-h"}), 0);
     EXPECT_EQ(folder.out(), recordsUsage());
 }

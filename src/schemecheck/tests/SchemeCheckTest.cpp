@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -191,11 +193,49 @@ TEST(SchemeCheck, helpAndVersionPrintAndExitZero)
 {
     CheckFixture f;
     EXPECT_EQ(f.run({"--help"}), 0);
-    EXPECT_NE(f.out().find("usage: schemecheck [--json] [--scheme NAME --handset FOLDER] [CFG_INI]"), std::string::npos);
-    EXPECT_NE(f.out().find("--version"), std::string::npos);
+    const std::string help = f.out();
+    EXPECT_NE(help.find("usage: schemecheck [--json] [--scheme NAME --handset FOLDER] [CFG_INI]"), std::string::npos);
+    EXPECT_NE(help.find("--version"), std::string::npos);
     EXPECT_EQ(f.err(), "");
+    // A terminal of 80 columns shows every line whole.
+    std::istringstream lines(help);
+    for (std::string line; std::getline(lines, line);)
+        EXPECT_LE(line.size(), 80u) << line;
+    EXPECT_EQ(f.run({"-h"}), 0);
+    EXPECT_EQ(f.out(), help);
+
     EXPECT_EQ(f.run({"--json", "--version"}), 0);
-    const QRegularExpression version("^schemecheck [0-9]+\\.[0-9]+\\.[0-9]+\n$");
-    EXPECT_TRUE(version.match(QString::fromStdString(f.out())).hasMatch()) << f.out();
+    const std::string version = f.out();
+    const QRegularExpression shape("^schemecheck [0-9]+\\.[0-9]+\\.[0-9]+\n$");
+    EXPECT_TRUE(shape.match(QString::fromStdString(version)).hasMatch()) << version;
+    EXPECT_EQ(f.run({"-V"}), 0);
+    EXPECT_EQ(f.out(), version);
     EXPECT_EQ(f.run({"--scheme", "--help"}), 2) << "a value that looks like an option is still the value";
+}
+
+TEST(SchemeCheck, badArgumentsExitTwoWithTheUsage)
+{
+    CheckFixture f;
+    f.writeCfg(kClean);
+    const struct
+    {
+        std::vector<std::string> args;
+        std::string message;
+    } cases[] = {
+        {{"--json", "--json", f.cfg()}, "--json is given twice"},
+        {{"--scheme", "SchemeA", "--scheme", "SchemeB", "--handset", f.handset()}, "--scheme is given twice"},
+        {{"--scheme", "SchemeA", "--handset", f.handset(), "--handset", f.handset()}, "--handset is given twice"},
+        {{"--scheme"}, "--scheme needs a value"},
+        {{"--scheme", "SchemeA", f.cfg()}, "--scheme and --handset go together"},
+        {{"--bogus"}, "unexpected argument --bogus"},
+        {{"-x"}, "unexpected argument -x"},
+        {{f.cfg(), f.cfg()}, "unexpected argument " + f.cfg()},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.message);
+        EXPECT_EQ(f.run(c.args), 2);
+        EXPECT_EQ(f.out(), "");
+        EXPECT_EQ(f.err().substr(0, f.err().find('\n')), "schemecheck: " + c.message);
+        EXPECT_NE(f.err().find("usage: schemecheck [--json]"), std::string::npos);
+    }
 }
