@@ -27,6 +27,11 @@ void appendUtf8(std::string &out, char32_t cp)
     }
 }
 
+char32_t windows1252Character(uint8_t b)
+{
+    return b >= 0x80 && b < 0xA0 ? kHighControls[b - 0x80] : b;
+}
+
 } // namespace
 
 bool isValidUtf8(std::string_view bytes)
@@ -72,12 +77,28 @@ std::string displayText(std::string_view bytes)
         return std::string(bytes);
     std::string out;
     out.reserve(bytes.size() * 2);
-    for (const char c : bytes) {
-        const auto b = static_cast<uint8_t>(c);
-        if (b >= 0x80 && b < 0xA0)
-            appendUtf8(out, kHighControls[b - 0x80]);
-        else
-            appendUtf8(out, b);
+    for (const char c : bytes)
+        appendUtf8(out, windows1252Character(static_cast<uint8_t>(c)));
+    return out;
+}
+
+std::u32string textCharacters(std::string_view bytes)
+{
+    std::u32string out;
+    out.reserve(bytes.size());
+    if (!isValidUtf8(bytes)) {
+        for (const char c : bytes)
+            out += windows1252Character(static_cast<uint8_t>(c));
+        return out;
+    }
+    for (size_t i = 0; i < bytes.size();) {
+        const auto b = static_cast<uint8_t>(bytes[i]);
+        const size_t more = b < 0x80 ? 0 : b < 0xE0 ? 1 : b < 0xF0 ? 2 : 3;
+        char32_t cp = more == 0 ? b : b & (0x3F >> more);
+        for (size_t k = 1; k <= more; ++k)
+            cp = (cp << 6) | (static_cast<uint8_t>(bytes[i + k]) & 0x3F);
+        out += cp;
+        i += more + 1;
     }
     return out;
 }

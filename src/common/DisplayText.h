@@ -11,5 +11,8 @@
 // back where the bytes belong.
 std::string displayText(std::string_view bytes);
 
+// The characters the bytes stand for, read as displayText reads them.
+std::u32string textCharacters(std::string_view bytes);
+
 // Whether the bytes are well-formed UTF-8 (no overlong forms, no surrogates).
 bool isValidUtf8(std::string_view bytes);

@@ -1,5 +1,7 @@
 #include "config/ProfileText.h"
 
+#include "common/LetterCase.h"
+
 #include <algorithm>
 #include <stdexcept>
 #include <vector>
@@ -99,7 +101,7 @@ SectionSpan findSection(const std::vector<ProfileLine> &lines, std::string_view 
     SectionSpan span;
     const std::string_view wanted = trimBlanks(section);
     for (size_t i = 0; i < lines.size(); ++i) {
-        if (lines[i].kind == ProfileLine::Section && sameIgnoringAsciiCase(lines[i].name, wanted)) {
+        if (lines[i].kind == ProfileLine::Section && sameIgnoringLetterCase(lines[i].name, wanted)) {
             span.header = i;
             span.found = true;
             span.end = i + 1;
@@ -116,7 +118,7 @@ const ProfileLine *findKey(const std::vector<ProfileLine> &lines, const SectionS
 {
     const std::string_view wanted = trimBlanks(key);
     for (size_t i = span.header + 1; i < span.end; ++i) {
-        if (lines[i].kind == ProfileLine::Key && sameIgnoringAsciiCase(lines[i].name, wanted))
+        if (lines[i].kind == ProfileLine::Key && sameIgnoringLetterCase(lines[i].name, wanted))
             return &lines[i];
     }
     return nullptr;
@@ -149,17 +151,6 @@ void checkWritable(std::string_view section, std::string_view key, std::string_v
 }
 
 } // namespace
-
-bool sameIgnoringAsciiCase(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        if (lowerAscii(a[i]) != lowerAscii(b[i]))
-            return false;
-    }
-    return true;
-}
 
 std::string_view trimBlanks(std::string_view text)
 {

@@ -8,12 +8,8 @@
 // The profile (INI) rules applied to the bytes of a whole file, with no file
 // access: the reader and writer of ProfileFile, and the fuzz target, stand on
 // these. Section and key names are trimmed and compared without regard to
-// ASCII letter case; the first of repeated sections, and the first of repeated
-// keys within it, is the one that counts.
-
-// Names compared as the profile functions compare them: ASCII letters without
-// regard to case, every other byte exactly.
-bool sameIgnoringAsciiCase(std::string_view a, std::string_view b);
+// letter case (sameIgnoringLetterCase); the first of repeated sections, and the
+// first of repeated keys within it, is the one that counts.
 
 // Blanks that surround names and values.
 std::string_view trimBlanks(std::string_view text);

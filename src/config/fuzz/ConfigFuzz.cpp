@@ -2,6 +2,7 @@
 // reader, the writer and the list splitter, then as a real file through the
 // reads of start-up and Select and a write, and traps on any broken rule.
 #include "common/Exception.h"
+#include "common/LetterCase.h"
 #include "config/AtomicFile.h"
 #include "config/Config.h"
 #include "config/ProfileText.h"
@@ -34,7 +35,7 @@ void require(bool condition)
 
 bool sameName(std::string_view a, std::string_view b)
 {
-    return sameIgnoringAsciiCase(trimBlanks(a), trimBlanks(b));
+    return sameIgnoringLetterCase(trimBlanks(a), trimBlanks(b));
 }
 
 void checkSplit(const std::string &value)

@@ -37,6 +37,9 @@ TEST(ProfileRead, followsTheProfileRules)
 {
     const ReadCase cases[] = {
         {"names ignore letter case", "[SCHEMEA]\nsysfpath=X:\\sys\n", "SchemeA", "SysFPath", "X:\\sys"},
+        {"Windows-1252 letters ignore case", "[SCH\xC9MA]\n\xDC" "BER=1\n", "Sch\xE9ma", "\xFC" "ber", "1"},
+        {"UTF-8 letters ignore case", "[SCH\xC3\x89MA]\nk=1\n", "Sch\xC3\xA9ma", "k", "1"},
+        {"other letters stay apart", "[Sch\xC8ma]\nk=1\n", "Sch\xE9ma", "k", std::nullopt},
         {"names and values are trimmed", "  [ comm ]  \n\t Selected \t=\t 1 \t\n", "comm", "Selected", "1"},
         {"lookup names are trimmed too", "[SchemeB]\nSysFPath=p\n", " SchemeB", "SysFPath", "p"},
         {"split at the first equals sign", "[s]\nk=a=b\n", "s", "k", "a=b"},
@@ -112,6 +115,7 @@ TEST(ProfileWrite, writesGoToTheSectionAndKeyAReadFinds)
     const std::string written = profileWithValue(text, "s", "K", "9");
     EXPECT_EQ(written, "[s]\nk=9\nk=2\n[S]\nk=3\n");
     EXPECT_EQ(profileValue(written, "s", "k"), "9");
+    EXPECT_EQ(profileWithValue("[SCH\xC9MA]\nk=1\n", "Sch\xE9ma", "k", "2"), "[SCH\xC9MA]\nk=2\n");
     EXPECT_EQ(profileWithValue("[s]\nk=\"old\"\n", "s", "k", "new"), "[s]\nk=new\n");
     EXPECT_EQ(profileWithValue("[s]\nk=   \n", "s", "k", "1"), "[s]\nk=   1\n");
 }
