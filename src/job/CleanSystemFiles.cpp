@@ -45,16 +45,15 @@ Search findSelected(TThreadFmt &job, const DeletedNames &deletedBefore, Deletion
     bool tableFull = false;
     std::string stayed;
     const bool walked = walkSearch(job, findHandle, [&](const char *name) {
-        const int selected = selectionCount(name, job.scheme());
-        if (selected > 0 && stayed.empty() && deletedBefore.count(name) != 0)
+        if (!isSelected(name, job.scheme()))
+            return;
+        if (stayed.empty() && deletedBefore.count(name) != 0)
             stayed = name;
-        for (int n = selected; n > 0; --n) {
-            if (count == kTableEntries) {
-                tableFull = true;
-                return;
-            }
-            std::memcpy(table[static_cast<size_t>(count++)].data(), name, kNameSize);
+        if (count == kTableEntries) {
+            tableFull = true;
+            return;
         }
+        std::memcpy(table[static_cast<size_t>(count++)].data(), name, kNameSize);
     });
     job.api().DevFindClose(&findHandle);
     if (!walked)

@@ -12,16 +12,17 @@ bool spareByRemain(const char *name, const Scheme &scheme)
     return false;
 }
 
-int selectionCount(const char *name, const Scheme &scheme)
+int firstPrefixIn(const char *name, const Scheme &scheme)
 {
     const int prefixes = listLength(scheme.delSysFPrefix);
-    int count = 0;
     for (int p = 0; p < prefixes; ++p) {
-        // The remain test gives the same answer for every prefix, but the
-        // table takes the name once per prefix that occurs in it.
-        if (std::strstr(name, scheme.delSysFPrefix[static_cast<size_t>(p)].c_str())
-            && !spareByRemain(name, scheme))
-            ++count;
+        if (std::strstr(name, scheme.delSysFPrefix[static_cast<size_t>(p)].c_str()))
+            return p;
     }
-    return count;
+    return -1;
+}
+
+bool isSelected(const char *name, const Scheme &scheme)
+{
+    return firstPrefixIn(name, scheme) >= 0 && !spareByRemain(name, scheme);
 }

@@ -30,18 +30,16 @@ std::string sparingToken(const char *name, const Scheme &scheme)
 
 void judge(FileVerdict &file, const Scheme &scheme)
 {
-    file.times = selectionCount(file.name.c_str(), scheme);
-    if (file.times > 0) {
-        file.action = FileVerdict::Delete;
-        return;
-    }
     // A remain token only matters for a name some delete prefix would take.
-    Scheme prefixesOnly = scheme;
-    prefixesOnly.remainSysF = {};
-    if (selectionCount(file.name.c_str(), prefixesOnly) > 0 && spareByRemain(file.name.c_str(), scheme)) {
+    if (firstPrefixIn(file.name.c_str(), scheme) < 0)
+        return;
+    if (spareByRemain(file.name.c_str(), scheme)) {
         file.action = FileVerdict::Spare;
         file.spareToken = sparingToken(file.name.c_str(), scheme);
+        return;
     }
+    file.action = FileVerdict::Delete;
+    file.times = 1;
 }
 
 // The folder's files as its first search lists them.
@@ -59,10 +57,10 @@ std::optional<std::vector<std::string>> listFolder(HandsetFolder &handset, Folde
     return names;
 }
 
-// Notes on a file that its delete number `nth` fails, and why.
-void noteFailure(FileVerdict &file, int nth, const std::string &failure)
+// Notes on a file that its delete fails, and why.
+void noteFailure(FileVerdict &file, const std::string &failure)
 {
-    file.failedDelete = nth;
+    file.failedDelete = 1;
     file.failure = file.cut ? "it is longer than 63 characters and the job asks for its first 63: " + failure
                             : failure;
 }
@@ -81,13 +79,13 @@ std::vector<std::string> deletionTable(const std::vector<std::string> &names, co
     full = false;
     for (const std::string &handsetName : names) {
         const std::string name = jobName(handsetName);
-        for (int n = selectionCount(name.c_str(), scheme); n > 0; --n) {
-            if (table.size() == kTableEntries) {
-                full = true;
-                return table;
-            }
-            table.push_back(name);
+        if (!isSelected(name.c_str(), scheme))
+            continue;
+        if (table.size() == kTableEntries) {
+            full = true;
+            return table;
         }
+        table.push_back(name);
     }
     return table;
 }
@@ -100,14 +98,11 @@ std::string deleteTable(HandsetFolder &handset, FolderRun &run, const std::vecto
         const std::string failure = handset.deleteFile(table[i]);
         if (failure.empty())
             continue;
-        const int nth = static_cast<int>(std::count(table.begin(), table.begin() + static_cast<long>(i) + 1, table[i]));
         const auto file = std::find_if(run.files.begin(), run.files.end(),
                                        [&](const FileVerdict &f) { return f.name == table[i]; });
         if (file != run.files.end())
-            noteFailure(*file, nth, failure);
-        const bool repeated = std::count(table.begin(), table.end(), table[i]) > 1;
-        return (repeated ? "delete " + std::to_string(nth) + " of " : std::string("the delete of "))
-             + quotedText(table[i]) + " fails";
+            noteFailure(*file, failure);
+        return "the delete of " + quotedText(table[i]) + " fails";
     }
     return std::string();
 }
@@ -145,7 +140,7 @@ void runSystemPass(HandsetFolder &handset, const Scheme &scheme, DryRun &run)
         // otherwise have the job search forever.
         const auto again = std::find_if(names->begin(), names->end(), [&](const std::string &name) {
             const std::string seen = jobName(name);
-            return selectionCount(seen.c_str(), scheme) > 0
+            return isSelected(seen.c_str(), scheme)
                 && std::find(deletedEarlier.begin(), deletedEarlier.end(), seen) != deletedEarlier.end();
         });
         if (again != names->end()) {
@@ -188,7 +183,7 @@ void runCustomPass(HandsetFolder &handset, const Scheme &scheme, DryRun &run)
             for (FileVerdict &file : folder.files) {
                 const std::string failure = handset.deleteFile(file.name);
                 if (!failure.empty()) {
-                    noteFailure(file, 1, failure);
+                    noteFailure(file, failure);
                     ++failedDeletes;
                 }
             }
@@ -241,20 +236,13 @@ public:
         for (const FileVerdict &file : run.files) {
             const std::string where = quotedText(file.name) + " in " + quotedText(run.folder);
             if (!file.failure.empty()) {
-                const std::string stays = "the system-file pass stops there and fails, and "
-                                        + std::to_string(selectedStaying(run)) + " selected file(s) stay";
-                if (file.times > 1)
-                    warn("DelSysFPrefix", where + " holds " + std::to_string(file.times)
-                                              + " delete prefixes, so the job deletes it " + std::to_string(file.times)
-                                              + " times: delete " + std::to_string(file.failedDelete) + " fails ("
-                                              + file.failure + "); " + stays);
-                else
-                    warn("SysFPath", where + ": its delete fails (" + file.failure + "); " + stays);
+                warn("SysFPath", where + ": its delete fails (" + file.failure + "); the system-file pass stops there "
+                                 "and fails, and " + std::to_string(selectedStaying(run)) + " selected file(s) stay");
             } else if (file.action != FileVerdict::Delete && !file.stays) {
                 warn("SysFPath", where + " is not selected, yet a delete of a name that differs from it only in "
                                          "letter case takes it: the library matches names without regard to case");
             } else if (file.cut && file.action != FileVerdict::Delete
-                       && selectionCount(file.handsetName.c_str(), m_scheme) > 0) {
+                       && isSelected(file.handsetName.c_str(), m_scheme)) {
                 warn("SysFPath", quotedText(file.handsetName) + " in " + quotedText(run.folder)
                                      + " is longer than 63 characters: the job sees only its first 63, "
                                        "where no delete prefix selects it");

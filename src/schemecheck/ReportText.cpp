@@ -59,8 +59,7 @@ void writeScheme(std::ostream &out, const SchemeEntry &entry)
 std::string outcome(const FileVerdict &f)
 {
     if (!f.failure.empty())
-        return "  " + (f.times > 1 ? "delete " + std::to_string(f.failedDelete) + " " : std::string()) + "FAILS: "
-             + f.failure + (f.stays ? "; the file stays" : "");
+        return "  FAILS: " + f.failure + (f.stays ? "; the file stays" : "");
     if (f.action == FileVerdict::Delete && f.stays)
         return "  STAYS: not reached, the pass stopped before its delete";
     if (f.action != FileVerdict::Delete && !f.stays)
@@ -85,8 +84,6 @@ void writeFolder(std::ostream &out, const FolderRun &run)
         switch (f.action) {
         case FileVerdict::Delete:
             out << "    delete  " << name;
-            if (f.times > 1)
-                out << "  (listed " << f.times << " times, once per delete prefix in it)";
             break;
         case FileVerdict::Spare:
             out << "    spare   " << name << "  (remain token " << quotedText(f.spareToken) << ")";

@@ -55,8 +55,12 @@ TEST_F(SystemPassTest, selectsNamesByPrefixAndRemainToken)
         {"prefixes are case-sensitive", {"LOG"}, {}, {"log1", "LOG2"}, {"LOG2"}},
         {"the prefix list ends at its first empty slot", {"a_", "", "b_"}, {}, {"a_1", "b_1"}, {"a_1"}},
         {"an empty prefix list selects nothing", {}, {"keep"}, {"a", "b"}, {}},
-        {"a name with two prefixes is deleted twice", {"tmp", "bak"}, {}, {"x.tmp.bak", "y.bak"},
-         {"x.tmp.bak", "x.tmp.bak", "y.bak"}},
+        // Once, by the first prefix: a second delete would find the file gone
+        // and fail the job.
+        {"a name with two prefixes is deleted once", {"tmp", "log"}, {}, {"tmp_log.txt", "y.log", "z.tmp"},
+         {"tmp_log.txt", "y.log", "z.tmp"}},
+        {"a remain token spares a two-prefix name", {"tmp", "log"}, {"keep"}, {"tmp_log_keep", "tmp_log"},
+         {"tmp_log"}},
     };
     for (const SelectionCase &c : cases) {
         SCOPED_TRACE(c.behaviour);
@@ -64,10 +68,6 @@ TEST_F(SystemPassTest, selectsNamesByPrefixAndRemainToken)
         fill(run.scheme.delSysFPrefix, c.prefixes);
         fill(run.scheme.remainSysF, c.remains);
         run.device.folders["/sys"] = c.files;
-        // A second delete of a name that's already gone succeeds here; its
-        // failure is a case of its own.
-        for (int n = 1; n <= 16; ++n)
-            run.device.deleteResultAt[n] = 0;
         runJob(run);
 
         EXPECT_EQ(run.device.deleted(), c.deleted);
@@ -93,8 +93,6 @@ TEST_F(SystemPassTest, aFailingSearchOrDeleteFailsTheJobAndSkipsTheCustomPass)
         {"an empty system folder (18) fails", DEV_FIND_NO_FILE, 0, {}, {}, {"--->Find File..."}, {}},
         {"any other search result fails", 5, 0, {"SYS_a"}, {}, {"--->Find File..."}, {}},
         {"a delete failing mid-table abandons the rest", -1, 2, {"SYS_a", "SYS_b", "SYS_c"}, {"SYS_a", "SYS_b"},
-         {"--->Find File...", "find file ok", "--->Delete File..."}, {200, 50}},
-        {"the second delete of a two-prefix name decides", -1, 0, {"SYS_x.bak"}, {"SYS_x.bak", "SYS_x.bak"},
          {"--->Find File...", "find file ok", "--->Delete File..."}, {200, 50}},
     };
     for (const FailureCase &c : cases) {
@@ -142,6 +140,8 @@ TEST_F(SystemPassTest, aFailingCloseOfTheSystemSearchIsNotConsulted)
 TEST_F(SystemPassTest, moreSelectedNamesThanTheTableHoldsAreDeletedInRounds)
 {
     scheme.delSysFPrefix[0] = "SYS";
+    // Every name holds both prefixes and still takes a single entry.
+    scheme.delSysFPrefix[1] = "_";
     device.folders["/sys"] = systemFolder(1030);
 
     runJob();

@@ -44,21 +44,21 @@ TEST(DryRun, listsWhatEachPassDeletesAndWhatRemainTokensSpare)
     const QJsonObject run = QJsonDocument::fromJson(QByteArray::fromStdString(f.out())).object()["dryRun"].toObject();
     const QJsonObject system = run["systemPass"].toObject();
     EXPECT_EQ(filesWith(system, "delete"), (std::vector<std::string>{"abc1.txt", "abclog_.bin"}));
-    EXPECT_EQ(system["files"][3]["times"].toInt(), 2);
+    // Both prefixes occur in it, and it takes a single entry all the same.
+    EXPECT_EQ(system["files"][3]["times"].toInt(), 1);
     EXPECT_EQ(filesWith(system, "spare"), std::vector<std::string>{"abc_keep.txt"});
     EXPECT_EQ(system["files"][2]["remainToken"].toString(), "keep");
     EXPECT_EQ(filesWith(system, "keep"), (std::vector<std::string>{"ABC.txt", "other"}));
-    // The name holding both prefixes goes at its first delete; the second
-    // finds nothing, and the pass stops there.
     EXPECT_EQ(system["files"][3]["outcome"].toString(), "deleted");
-    EXPECT_EQ(system["files"][3]["failure"]["delete"].toInt(), 2);
-    EXPECT_FALSE(run["systemPassOk"].toBool());
-    EXPECT_EQ(run["systemFailure"].toString(), "delete 2 of \"abclog_.bin\" fails");
+    EXPECT_FALSE(system["files"][3].toObject().contains("failure"));
+    EXPECT_TRUE(run["systemPassOk"].toBool());
+    EXPECT_TRUE(run["systemFailure"].isNull());
+    // The custom pass fails at the missing folder.
     EXPECT_FALSE(run["jobOk"].toBool());
 
     const QJsonArray custom = run["customPass"].toArray();
     ASSERT_EQ(custom.size(), 3);
-    EXPECT_FALSE(custom[0]["reached"].toBool());
+    EXPECT_TRUE(custom[0]["reached"].toBool());
     EXPECT_EQ(filesWith(custom[0].toObject(), "delete"), std::vector<std::string>{"u1.dat"});
     EXPECT_EQ(custom[1]["problem"].toString(), "no such folder on the handset");
     EXPECT_TRUE(custom[2]["noFile"].toBool());
@@ -75,10 +75,6 @@ TEST(DryRun, aDeleteTheStationFailsFailsTheDryRunWithAWarning)
         const char *reasonPart;
         const char *line;
     } const cases[] = {
-        {"a name holding two delete prefixes", "X/sys/abclog_.bin", "DelSysFPrefix",
-         "holds 2 delete prefixes, so the job deletes it 2 times: delete 2 fails (an earlier delete already took the file)",
-         "    delete  abclog_.bin  (listed 2 times, once per delete prefix in it)  delete 2 FAILS: "
-         "an earlier delete already took the file\n"},
         {"a name the library refuses", "X/sys/abc\\x", "SysFPath",
          "its delete fails (the library refuses the name: it holds a backslash",
          "    delete  abc\\x  FAILS: the library refuses the name: it holds a backslash, which the library reads "
@@ -103,6 +99,18 @@ TEST(DryRun, aDeleteTheStationFailsFailsTheDryRunWithAWarning)
         EXPECT_NE(out.find(c.reasonPart), std::string::npos) << c.what;
         EXPECT_NE(out.find("the system-file pass stops there and fails"), std::string::npos) << c.what;
     }
+}
+
+TEST(DryRun, aNameHoldingTwoDeletePrefixesIsListedAndDeletedOnce)
+{
+    CheckFixture f;
+    f.writeCfg("[comm]\nselectlist=Tmp\n[Tmp]\nSysFPath=X:\\sys\nDelSysFPrefix=tmp,log\n");
+    for (const char *file : {"X/sys/a.tmp", "X/sys/tmp_log.txt", "X/sys/z.log"})
+        f.addFile(file);
+    EXPECT_EQ(f.run({"--scheme", "Tmp", "--handset", f.handset(), f.cfg()}), 0) << f.out();
+    const std::string &out = f.out();
+    EXPECT_NE(out.find("    delete  a.tmp\n    delete  tmp_log.txt\n    delete  z.log\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("Job: ends OK\n"), std::string::npos) << out;
 }
 
 TEST(DryRun, anEmptySystemFolderFailsTheSystemPass)

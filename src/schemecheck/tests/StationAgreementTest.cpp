@@ -102,8 +102,8 @@ TEST(StationAgreement, theDryRunPredictsTheVerdictAndEveryFileTheJobLeaves)
     std::vector<std::string> manyNames;
     for (int i = 0; i < 600; ++i)
         manyNames.push_back("X/sys/abc" + std::to_string(1000 + i));
-    // 511 names, then one holding both prefixes: its second entry no longer
-    // fits the table, and the first round leaves the folder empty.
+    // 511 names, then one holding both prefixes: it takes the table's last
+    // entry, once, and one round clears the folder.
     std::vector<std::string> straddle(manyNames.begin(), manyNames.begin() + 511);
     straddle.push_back("X/sys/abczlog_");
     const std::string longName = "X/sys/abc" + std::string(70, 'n');
@@ -112,10 +112,9 @@ TEST(StationAgreement, theDryRunPredictsTheVerdictAndEveryFileTheJobLeaves)
 
     const StationCase cases[] = {
         {"a clean run", {"X/sys/abc1", "X/sys/other", "X/u1/a", "X/u2/b"}, "", withCustom, true},
-        {"a name listed twice: the second delete fails", {"X/sys/abc1", "X/sys/abclog_", "X/sys/abcz"}, "",
-         twoPrefixes, false},
-        {"a second delete reaches a letter-case variant", {"X/sys/abclog_", "X/sys/ABCLOG_"}, "", twoPrefixes,
-         true},
+        {"a name holding both prefixes is deleted once", {"X/sys/abc1", "X/sys/abclog_", "X/sys/abcz"}, "",
+         twoPrefixes, true},
+        {"a letter-case variant of a selected name", {"X/sys/abclog_", "X/sys/ABCLOG_"}, "", twoPrefixes, true},
         {"a name with a backslash in the system folder", {"X/sys/abc1", "X/sys/abc\\x", "X/sys/abcz"}, "",
          twoPrefixes, false},
         {"a name longer than the name buffer", {"X/sys/abc1", longName, "X/sys/abcz"}, "", twoPrefixes, false},
@@ -129,7 +128,7 @@ TEST(StationAgreement, theDryRunPredictsTheVerdictAndEveryFileTheJobLeaves)
         {"a missing custom folder", {"X/sys/abc1", "X/u2/b"}, "", withCustom, false},
         {"no system-file path", {"X/sys/abc1"}, "", makeScheme("", {"abc"}), false},
         {"more names than one table holds", manyNames, "", twoPrefixes, true},
-        {"the second round finds the folder empty", straddle, "", twoPrefixes, false},
+        {"a two-prefix name in the table's last entry", straddle, "", twoPrefixes, true},
     };
     for (const StationCase &c : cases) {
         CheckFixture f;
@@ -157,4 +156,32 @@ TEST(StationAgreement, theDryRunPredictsTheVerdictAndEveryFileTheJobLeaves)
                             std::inserter(left, left.begin()));
         EXPECT_EQ(filesUnder(handset), left) << c.what;
     }
+}
+
+TEST(StationAgreement, aSchemeSectionInOtherLettersIsLoadedByTheStationAndTheChecker)
+{
+    // Written on a Western station: the scheme's name as Windows-1252 bytes,
+    // its section headed in capitals.
+    CheckFixture f;
+    f.writeCfg("[comm]\nselectlist=Sch\xE9ma\n[SCH\xC9MA]\nSysFPath=X:\\sys\nDelSysFPrefix=tmp,log\n");
+    f.addFile("X/sys/tmp_log.txt");
+    f.addFile("X/sys/other");
+    std::ofstream(fs::path(f.handset()) / "handset.ini") << "[drill]\nconnect_ms=0\n";
+
+    ProfileFile file(f.cfg());
+    Scheme scheme;
+    ReadScheme(file, "Sch\xE9ma", scheme);
+    EXPECT_EQ(scheme.sysFPath, "X:\\sys");
+    EXPECT_EQ(scheme.delSysFPrefix[1], "log");
+
+    const CfgReport report = checkCfg(f.cfg());
+    ASSERT_EQ(report.schemes.size(), 1u);
+    EXPECT_TRUE(report.schemes[0].hasSection);
+    EXPECT_EQ(report.schemes[0].scheme.sysFPath, scheme.sysFPath);
+    EXPECT_TRUE(report.warnings.empty()) << report.warnings[0].reason;
+
+    std::vector<CheckWarning> warnings;
+    EXPECT_TRUE(dryRunScheme(scheme, f.handset(), warnings).jobOk());
+    EXPECT_EQ(runStationJob(f.root(), scheme), "OK");
+    EXPECT_EQ(filesUnder(f.handset()), (std::set<std::string>{"X/sys/other", "handset.ini"}));
 }
