@@ -136,7 +136,7 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS .${CMAKE_INSTALL_FULL_LIBDIR}/brisklon2/emulated)
 # What the program only loads at run time is listed by hand: Qt's platform
 # plugins, and the font families the station windows ask for.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-liberation, fonts-dejavu-core")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-liberation, fonts-dejavu-core, fonts-dejavu-extra")
 # The launcher's error dialog, when one of them is there.
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "zenity | x11-utils")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${BRISK_PACKAGING_OUT}/postinst ${BRISK_PACKAGING_OUT}/prerm)

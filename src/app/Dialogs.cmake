@@ -15,6 +15,7 @@ const size_t kLogoJpegSize = sizeof(kLogoJpeg);
 
 add_library(brisk_dialogs STATIC
     ComboInteger.cpp ComboInteger.h
+    FrameCentring.cpp FrameCentring.h
     Logo.cpp Logo.h ${CMAKE_CURRENT_BINARY_DIR}/LogoData.cpp
     TForm_About.cpp TForm_About.h
     TForm_ComCfg.cpp TForm_ComCfg.h
@@ -28,5 +29,6 @@ target_link_libraries(brisk_dialogs
 brisk_add_test(dialogs_tests
     SOURCES tests/dialogs/ComboIntegerTest.cpp tests/dialogs/TForm_ComCfgTest.cpp
             tests/dialogs/TForm_AboutTest.cpp tests/dialogs/TForm_ReadMeTest.cpp
+            tests/dialogs/FrameCentringTest.cpp
     LIBS brisk_dialogs
     QT)

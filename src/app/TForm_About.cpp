@@ -1,8 +1,9 @@
 #include "app/TForm_About.h"
 
-#include "widgets/FormLook.h"
+#include "app/FrameCentring.h"
 #include "app/Logo.h"
 #include "widgets/ErrorDisplay.h"
+#include "widgets/FormLook.h"
 #include "widgets/Fonts.h"
 
 #include <QFrame>
@@ -56,6 +57,7 @@ TForm_About::TForm_About(QWidget *owner, std::string captionText)
     Panel2 = band(this, 105, 25, kSteelBlue);
     Label3 = text(Panel2, "", stationFont("Verdana", 13, true), clWhite);
     Label3->move(12, 4);
+    centreOnOwner(this, owner);
 }
 
 void TForm_About::showEvent(QShowEvent *event)

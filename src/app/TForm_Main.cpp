@@ -1,6 +1,7 @@
 #include "app/TForm_Main.h"
 
 #include "app/AppState.h"
+#include "app/FrameCentring.h"
 #include "app/ProcessEnd.h"
 #include "app/SystemBoxes.h"
 #include "app/TForm_About.h"
@@ -39,6 +40,21 @@ constexpr int kOuterWidth = 648;
 constexpr int kOuterHeight = 535;
 constexpr int kPanel1Height = 44;
 constexpr int kStatusBarHeight = 19;
+
+// The path captions' text ends where the design's does, 6 pixels short of the
+// white fields at 416, whatever the width of the face that stands in for the
+// design's: a wider face starts a little further left.
+constexpr int kFieldCaptionEnd = 410;
+
+QLabel *fieldCaption(QWidget *parent, const char *caption, int top)
+{
+    auto *label = new QLabel(QString::fromLatin1(caption), parent);
+    // Measured in the window's face before the panel is in the window.
+    label->setFont(stationFont("MS Sans Serif", 11, false));
+    label->adjustSize();
+    label->move(kFieldCaptionEnd - label->width(), top);
+    return label;
+}
 
 QLabel *whiteLabel(QWidget *parent, int left, int top)
 {
@@ -79,8 +95,9 @@ TForm_Main::TForm_Main(const DevApi &api)
     column->addWidget(mdiArea, 1);
     setCentralWidget(client);
     resizeOuter(QSize(kOuterWidth, kOuterHeight));
-    if (const QScreen *desktop = screen())
-        move(desktop->availableGeometry().center() - rect().center());
+    // Centred on the desktop as the window manager frames it; before it has,
+    // nothing is known of its frame.
+    centreFrameOn(this, [this] { return screen()->availableGeometry(); }, QMargins());
 
     startDirectory() = currentDirectory();
     FixtureRow *rows = fixtureTable();
@@ -155,10 +172,8 @@ void TForm_Main::buildPanel()
     setTextColor(BitBtn_Select, clTeal);
     connect(BitBtn_Select, &QPushButton::clicked, this, &TForm_Main::BitBtn_SelectClick);
 
-    StaticText1 = new QLabel(QStringLiteral("SystemFilePath"), Panel1);
-    StaticText1->move(337, 8);
-    StaticText2 = new QLabel(QStringLiteral("CustomFilePath"), Panel1);
-    StaticText2->move(336, 22);
+    StaticText1 = fieldCaption(Panel1, "SystemFilePath", 8);
+    StaticText2 = fieldCaption(Panel1, "CustomFilePath", 22);
     Label_SysFilePath = whiteLabel(Panel1, 416, 8);
     Label_CustomFilePath = whiteLabel(Panel1, 416, 24);
 }

@@ -1,5 +1,6 @@
 #include "app/TForm_ReadMe.h"
 
+#include "app/FrameCentring.h"
 #include "common/DisplayText.h"
 #include "common/Exception.h"
 #include "widgets/ErrorDisplay.h"
@@ -53,6 +54,7 @@ TForm_ReadMe::TForm_ReadMe(QWidget *owner, std::string startDirectory)
     palette.setColor(QPalette::Base, colorFromTColor(clSilver));
     Memo_ReadMe->setPalette(palette);
     Memo_ReadMe->setGeometry(0, 0, kClientWidth, kMemoHeight);
+    centreOnOwner(this, owner);
 }
 
 void TForm_ReadMe::resizeEvent(QResizeEvent *event)

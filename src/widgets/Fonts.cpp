@@ -8,16 +8,19 @@ struct FaceSubstitute
 {
     const char *face;
     const char *family;
+    // The face is heavy in itself: its stand-in is drawn bold whatever the
+    // form asks.
+    bool heavy;
 };
 
 // Chosen for similar widths, so captions fit the boxes the forms give them:
-// the narrow sans for the condensed display face, the wide one for the wide
-// screen face.
+// the wide sans for the wide screen face, and for the heavy condensed display
+// face the heaviest condensed sans the font packages have.
 constexpr FaceSubstitute substitutes[] = {
-    {"MS Sans Serif", "Liberation Sans"},
-    {"Tahoma", "Liberation Sans"},
-    {"Verdana", "DejaVu Sans"},
-    {"Impact", "Liberation Sans Narrow"},
+    {"MS Sans Serif", "Liberation Sans", false},
+    {"Tahoma", "Liberation Sans", false},
+    {"Verdana", "DejaVu Sans", false},
+    {"Impact", "DejaVu Sans Condensed", true},
 };
 
 } // namespace
@@ -26,8 +29,10 @@ QFont stationFont(const char *face, int pixelHeight, bool bold)
 {
     QString family = QString::fromLatin1(face);
     for (const FaceSubstitute &substitute : substitutes) {
-        if (std::strcmp(face, substitute.face) == 0)
+        if (std::strcmp(face, substitute.face) == 0) {
             family = QString::fromLatin1(substitute.family);
+            bold = bold || substitute.heavy;
+        }
     }
     QFont font;
     font.setFamilies(QStringList{family, QStringLiteral("DejaVu Sans")});

@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMessageBox>
@@ -152,6 +153,26 @@ TEST_F(MainWindow, FirstShowFillsTheChoiceAndPlacesTheStations)
     EXPECT_LE(area.height() - 412, 12);
     EXPECT_FALSE(form.setting1->isEnabled());
     EXPECT_EQ(startDirectory(), m_dir.path().toStdString());
+}
+
+TEST_F(MainWindow, PathCaptionsEndTheDesignsGapShortOfTheirFields)
+{
+    writeCfg(kTwoSchemes);
+    TForm_Main form(m_api);
+    form.show();
+    const struct { QLabel *caption; QLabel *field; } rows[] = {
+        {form.StaticText1, form.Label_SysFilePath},
+        {form.StaticText2, form.Label_CustomFilePath},
+    };
+    for (const auto &row : rows) {
+        const QFontMetrics metrics(row.caption->font());
+        // The whole text shows, and it ends 6 pixels before the white field.
+        EXPECT_GE(row.caption->width(), metrics.horizontalAdvance(row.caption->text())) << row.caption->text().toStdString();
+        EXPECT_EQ(row.field->x() - (row.caption->x() + row.caption->width()), 6) << row.caption->text().toStdString();
+        EXPECT_EQ(row.caption->font(), form.font()) << row.caption->text().toStdString();
+    }
+    EXPECT_EQ(form.StaticText1->y(), 8);
+    EXPECT_EQ(form.StaticText2->y(), 22);
 }
 
 TEST_F(MainWindow, StationWidthFollowsTheOuterWidthAtFirstShow)

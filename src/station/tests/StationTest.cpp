@@ -8,6 +8,8 @@
 
 #include <QCloseEvent>
 #include <QDir>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QMdiArea>
 #include <QPlainTextEdit>
@@ -78,6 +80,21 @@ TEST(StationWindow, ControlsAreLaidOutAsDesigned)
     EXPECT_TRUE(w.Memo_Proc->isReadOnly());
     EXPECT_EQ(w.CGauge->MinValue(), 0);
     EXPECT_EQ(w.CGauge->MaxValue(), 100);
+}
+
+// The caption's face is a heavy condensed one: its stand-in is bold and
+// condensed, and every caption a job shows still fits the button.
+TEST(StationWindow, TheStartCaptionIsHeavyAndCondensedAndEveryCaptionFits)
+{
+    Station station;
+    const QPushButton &start = *station.window->BitBtn_Start;
+    const QFontInfo face(start.font());
+    EXPECT_EQ(face.family(), QStringLiteral("DejaVu Sans Condensed"));
+    EXPECT_GE(face.weight(), int(QFont::Bold));
+    EXPECT_EQ(face.pixelSize(), 19);
+    const QFontMetrics metrics(start.font());
+    for (const char *caption : {"Start", "Disconnect", "Working"})
+        EXPECT_LE(metrics.horizontalAdvance(QString::fromLatin1(caption)), start.width() - 8) << caption;
 }
 
 TEST(StationWindow, SystemCommandsLeaveTheWindowWhereItIs)

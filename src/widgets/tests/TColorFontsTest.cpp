@@ -42,7 +42,7 @@ TEST(Fonts, FormFacesResolveToInstalledFonts)
         {"MS Sans Serif", "Liberation Sans"},
         {"Tahoma", "Liberation Sans"},
         {"Verdana", "DejaVu Sans"},
-        {"Impact", "Liberation Sans Narrow"},
+        {"Impact", "DejaVu Sans Condensed"},
     };
     for (const auto &c : cases) {
         const QFontInfo info(stationFont(c.face, 13, true));
