@@ -19,8 +19,6 @@ constexpr int kClientWidth = 195;
 constexpr int kClientHeight = 141;
 constexpr int kLeft = 429;
 constexpr int kTop = 273;
-// The probed values "\Device\Serial0" to "\Device\Serial19".
-constexpr int kProbedPorts = 20;
 
 QComboBox *portCombo(QWidget *parent, int left, int top)
 {
@@ -102,13 +100,8 @@ void TForm_ComCfg::FormShow()
 std::vector<std::string> TForm_ComCfg::ListSerialPorts() const
 {
     std::vector<std::string> ports;
-    if (!m_serialComm.opened())
-        return ports;
-    for (int n = 0; n < kProbedPorts; ++n) {
-        const std::optional<std::string> data = m_serialComm.value("\\Device\\Serial" + std::to_string(n));
-        if (data && !data->empty())
-            ports.push_back(data->size() > 3 ? data->substr(3) : std::string());
-    }
+    for (const SerialPortEntry &entry : listSerialPorts(m_serialComm))
+        ports.push_back(entry.data.size() > 3 ? entry.data.substr(3) : std::string());
     return ports;
 }
 

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 // A read-only view of the registry key "HARDWARE\DEVICEMAP\SERIALCOMM\": the
 // serial ports the system has, one string value per port. The COM dialog
@@ -20,3 +21,15 @@ public:
 
 // The view of the ports this machine has, read live at each probe.
 const SerialCommView &systemSerialComm();
+
+// One port as the COM dialog lists it: the n of the value "\Device\Serial<n>"
+// it was found under, and the value's data ("COM3").
+struct SerialPortEntry
+{
+    int number;
+    std::string data;
+};
+
+// The probed values "\Device\Serial0" to "\Device\Serial19", in the order of
+// n, each one that is there and not empty: the ports the COM dialog offers.
+std::vector<SerialPortEntry> listSerialPorts(const SerialCommView &view);

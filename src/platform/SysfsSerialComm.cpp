@@ -51,7 +51,7 @@ std::optional<std::string> SysfsSerialComm::onBoardPort(const std::string &numbe
 {
     if (!isPlainNumber(number, kMaxPortDigits))
         return std::nullopt;
-    const std::filesystem::path port = std::filesystem::path(m_ttyClassDir) / ("ttyS" + number);
+    const std::filesystem::path port = std::filesystem::path(m_ttyClassDir) / (kOnBoardKind + number);
     std::error_code error;
     if (!std::filesystem::exists(port, error))
         return std::nullopt;
@@ -78,6 +78,20 @@ std::optional<std::string> SysfsSerialComm::adapterPort(const std::string &kerne
         return "/dev/" + device;
     }
     return std::nullopt;
+}
+
+std::vector<SerialPortEntry> listSerialPorts(const SerialCommView &view)
+{
+    constexpr int kProbedPorts = 20;
+    std::vector<SerialPortEntry> ports;
+    if (!view.opened())
+        return ports;
+    for (int n = 0; n < kProbedPorts; ++n) {
+        std::optional<std::string> data = view.value("\\Device\\Serial" + std::to_string(n));
+        if (data && !data->empty())
+            ports.push_back({n, std::move(*data)});
+    }
+    return ports;
 }
 
 const SerialCommView &systemSerialComm()

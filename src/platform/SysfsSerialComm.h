@@ -18,6 +18,10 @@ public:
     bool opened() const override;
     std::optional<std::string> value(const std::string &name) const override;
 
+    // The kernel's name of the on-board port listed as "\Device\Serial<number>".
+    static std::string onBoardDevice(int number) { return kOnBoardKind + std::to_string(number); }
+    static constexpr const char *kOnBoardKind = "ttyS";
+
 private:
     std::optional<std::string> onBoardPort(const std::string &number) const;
     std::optional<std::string> adapterPort(const std::string &kernelName) const;
