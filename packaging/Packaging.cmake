@@ -20,7 +20,8 @@ set(BRISK_PACKAGE_MAINTAINER "Brisklon2 maintainers <maintainers@brisklon2.examp
 # The private library folder, and the name the alternatives system gives the
 # device-mode library there.
 set(BRISK_PRIVATE_LIBDIR ${CMAKE_INSTALL_LIBDIR}/brisklon2)
-set(BRISK_DEVMODE_LINK ${CMAKE_INSTALL_FULL_LIBDIR}/brisklon2/libdevmode.so)
+set(BRISK_DEVMODE_FOLDER ${CMAKE_INSTALL_FULL_LIBDIR}/brisklon2)
+set(BRISK_DEVMODE_LINK ${BRISK_DEVMODE_FOLDER}/libdevmode.so)
 set(BRISK_DEVMODE_EMULATED ${CMAKE_INSTALL_FULL_LIBDIR}/brisklon2/emulated/libdevmode.so)
 set(BRISK_DEVMODE_ALTERNATIVE brisklon2-devmode)
 set(BRISK_DEVMODE_PRIORITY 10)
@@ -89,8 +90,9 @@ install(FILES ${BRISK_PACKAGING_DIR}/debian/copyright ${BRISK_PACKAGING_OUT}/cha
     DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/brisklon2)
 
 # The maintainer scripts register the shipped library with the alternatives
-# system and take it out again.
-foreach(script postinst prerm)
+# system and take it out again; postrm removes the private library folder
+# that an administrator's own library kept.
+foreach(script postinst prerm postrm)
     configure_file(${BRISK_PACKAGING_DIR}/debian/${script}.in ${BRISK_PACKAGING_OUT}/${script} @ONLY
         FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 endforeach()
@@ -139,7 +141,8 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS .${CMAKE_INSTALL_FULL_LIBDIR}/br
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-liberation, fonts-dejavu-core, fonts-dejavu-extra")
 # The launcher's error dialog, when one of them is there.
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "zenity | x11-utils")
-set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${BRISK_PACKAGING_OUT}/postinst ${BRISK_PACKAGING_OUT}/prerm)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${BRISK_PACKAGING_OUT}/postinst ${BRISK_PACKAGING_OUT}/prerm
+    ${BRISK_PACKAGING_OUT}/postrm)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION TRUE)
 include(CPack)
 
@@ -153,6 +156,7 @@ if(BUILD_TESTING AND NOT BRISK_SANITIZE)
     add_test(NAME station_package
         COMMAND ${BRISK_PACKAGING_DIR}/tests/package-test.sh ${CMAKE_BINARY_DIR}/package-build)
     set_tests_properties(station_package PROPERTIES TIMEOUT 1800 RUN_SERIAL ON)
-    add_test(NAME station_launcher COMMAND ${BRISK_PACKAGING_DIR}/tests/launcher-test.sh)
+    add_test(NAME station_launcher COMMAND ${BRISK_PACKAGING_DIR}/tests/launcher-test.sh
+        $<TARGET_FILE:brisklon2> $<TARGET_FILE:devmode> ${BRISK_PRIVATE_LIBDIR})
     set_tests_properties(station_launcher PROPERTIES TIMEOUT 120)
 endif()

@@ -3,11 +3,20 @@
 # share/brisklon2/station) with a stand-in for the tool that notes where it
 # ran: the first start makes the station folder from the sample, later starts
 # keep the operator's folder as it is, and a folder that cannot be made is
-# told clearly.
+# told clearly. Then the launcher beside the real tool (the program, its
+# device-mode library and the library folder as the build's install rules lay
+# them out, given as arguments): a library that cannot be loaded, or no
+# display, is told on stderr and in a dialog, which shows on a virtual display.
 set -euo pipefail
 packaging=$(cd "$(dirname "$0")/.." && pwd)
+real_tool=$1 real_devmode=$2 private_libdir=$3
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+xvfb=
+cleanup() {
+    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
 
 prefix=$work/usr
 mkdir -p "$prefix/bin" "$prefix/share/brisklon2"
@@ -26,14 +35,17 @@ fails=0
 check() {
     if eval "$2"; then echo "ok   $1"; else echo "FAIL $1"; fails=$((fails + 1)); fi
 }
-# Runs the launcher with a clean environment: HOME, XDG_DATA_HOME and DISPLAY
-# as given (empty means unset), the other arguments passed on.
+# Runs the launcher of $prefix with a clean environment: HOME, XDG_DATA_HOME
+# and DISPLAY as given (empty means unset; without a display the tool is
+# asked for the off-screen platform), the other arguments passed on.
 launch() {
-    local home=$1 data=$2 display=$3; shift 3
+    local home=$1 data=$2 screen=QT_QPA_PLATFORM=offscreen; shift 2
+    [ -z "$1" ] || screen=DISPLAY=$1
+    shift
     : > "$BRISK_TEST_RUNS"
     status=0
     env -i PATH="$PATH" BRISK_TEST_RUNS="$BRISK_TEST_RUNS" \
-        ${home:+HOME="$home"} ${data:+XDG_DATA_HOME="$data"} ${display:+DISPLAY="$display"} \
+        ${home:+HOME="$home"} ${data:+XDG_DATA_HOME="$data"} "$screen" \
         "$prefix/bin/brisklon2-station" "$@" > "$work/out" 2> "$work/err" || status=$?
 }
 
@@ -75,7 +87,7 @@ check "a relative XDG_DATA_HOME is ignored" '[ "$(cat "$BRISK_TEST_RUNS")" = "$s
 # Several first starts at once: one copy wins, every start runs in it.
 rm -rf "$work/together"
 for _ in 1 2 3 4; do
-    env -i PATH="$PATH" BRISK_TEST_RUNS="$work/together.runs" HOME="$work/together" \
+    env -i PATH="$PATH" BRISK_TEST_RUNS="$work/together.runs" HOME="$work/together" QT_QPA_PLATFORM=offscreen \
         "$prefix/bin/brisklon2-station" 2>>"$work/together.err" &
 done
 together=0
@@ -115,5 +127,74 @@ check "without HOME or XDG_DATA_HOME the launcher says so" \
     '[ "$status" -eq 1 ] && grep -q "neither XDG_DATA_HOME nor HOME is set" "$work/err"'
 launch "$home" "" "" --config
 check "an argument is refused with the usage" '[ "$status" -eq 2 ] && grep -q "^usage: brisklon2-station" "$work/err"'
+
+# No display at all: the tool would abort with status 134.
+status=0
+env -i PATH="$PATH" BRISK_TEST_RUNS="$BRISK_TEST_RUNS" HOME="$home" \
+    "$prefix/bin/brisklon2-station" > "$work/out" 2> "$work/err" || status=$?
+check "without a display the launcher says so, status 1, the tool not started" \
+    '[ "$status" -eq 1 ] && grep -q "^brisklon2-station: no display to show the station on" "$work/err" && [ ! -s "$BRISK_TEST_RUNS" ]'
+
+echo "== the real tool and its device-mode library"
+prefix=$work/real/usr
+lib=$prefix/$private_libdir/libdevmode.so
+mkdir -p "$prefix/bin" "$prefix/share/brisklon2" "$(dirname "$lib")/emulated"
+cp "$packaging/brisklon2-station" "$real_tool" "$prefix/bin/"
+cp "$real_devmode" "$(dirname "$lib")/emulated/libdevmode.so"
+cp -R "$packaging/station" "$prefix/share/brisklon2/station"
+# The alternatives system's two links; the second one is set for each case.
+mkdir -p "$work/alternatives"
+ln -s "$work/alternatives/brisklon2-devmode" "$lib"
+# A library that lacks nine of the ten functions, and a file that is none.
+printf 'int DevAcquireHandle(int *handle) { *handle = 1; return 0; }\n' > "$work/lacking.c"
+cc -shared -fPIC -o "$work/lacking.so" "$work/lacking.c"
+echo "not a library" > "$work/junk.so"
+choose() { ln -sfn "$1" "$work/alternatives/brisklon2-devmode"; }
+
+# name | where the alternative leads | what the message says
+while IFS='|' read -r name target said; do
+    choose "$target"
+    rm -f "$work/dialog"
+    PATH=$work/fakebin:$PATH launch "$home" "" ":99"
+    check "$name: status 1, not the loader's 127" '[ "$status" -eq 1 ]'
+    check "$name: stderr names the library, where it leads, why, and the command that chooses another" \
+        'grep -qxF "brisklon2-station: the device-mode library cannot be loaded: $said." "$work/err" &&
+         grep -qxF "$lib" "$work/err" && grep -qxF "  -> $target" "$work/err" &&
+         grep -qxF "Choose another with: sudo update-alternatives --config brisklon2-devmode" "$work/err"'
+    check "$name: the dialog says the same" \
+        'grep -qF "the device-mode library cannot be loaded: $said." "$work/dialog" &&
+         grep -qF "sudo update-alternatives --config brisklon2-devmode" "$work/dialog"'
+done <<CASES
+a missing library|$work/gone/libdevmode.so|it is missing
+a file that is no library|$work/junk.so|file too short
+a library that lacks functions|$work/lacking.so|it lacks DevInit, DevConnectMeta, DevDisconnect, DevFindFirst, DevFindGetName, DevFindNext, DevFindClose, DevDeleteFile, DevReleaseHandle
+CASES
+
+# The dialog itself, with the dialog tool there is (xmessage here), on a
+# virtual display: it shows, and holds the launcher until it is dismissed.
+choose "$work/gone/libdevmode.so"
+screen=:$((500 + RANDOM % 200))
+Xvfb "$screen" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+for _ in $(seq 100); do DISPLAY=$screen xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+(launch "$home" "" "$screen"; echo "$status" > "$work/dialog.status") &
+launcher=$!
+dialog=$(DISPLAY=$screen timeout 20 xdotool search --sync --onlyvisible --name '^Brisklon2$' 2>/dev/null | head -n 1 || true)
+check "with a display, a dialog window titled Brisklon2 shows" '[ -n "$dialog" ]'
+[ -z "$dialog" ] || DISPLAY=$screen xdotool windowkill "$dialog"
+ended=no
+for _ in $(seq 100); do
+    kill -0 "$launcher" 2>/dev/null || { ended=yes; wait "$launcher" || true; break; }
+    sleep 0.1
+done
+check "once the dialog is dismissed the launcher ends with status 1" \
+    '[ "$ended" = yes ] && [ "$(cat "$work/dialog.status")" = 1 ]'
+
+# A library that loads passes the check: the launcher goes on to the station
+# folder (which cannot be made here, so the tool is not started).
+choose "$prefix/$private_libdir/emulated/libdevmode.so"
+launch "$home" "$work/plainfile/data" ""
+check "a library that loads passes the check" \
+    '[ "$status" -eq 1 ] && grep -q "cannot create the station folder" "$work/err" && ! grep -q "device-mode" "$work/err"'
 
 [ "$fails" -eq 0 ]

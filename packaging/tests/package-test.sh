@@ -54,10 +54,19 @@ check "copyright and changelog" \
     'head -n 1 "$root/usr/share/doc/brisklon2/copyright" | grep -q "^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/" && zcat "$root/usr/share/doc/brisklon2/changelog.gz" | head -n 1 | grep -q "^brisklon2 ($version)"'
 
 echo "== documents and menu entry from the unpacked tree"
+# Lines of a page at 80 columns with a gap between words that only
+# justification makes: two spaces or more, other than after a sentence and
+# in the tag column of a list; the first and last lines are the page's
+# heading and footing.
+justified() {
+    LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$1" 2>/dev/null | sed '1d;$d' \
+        | grep -vE '^ {7}[^ ]+ {2,}' | grep -E '[^ .:?!)"]  +[^ ]|[^ ]   +[^ ]'
+}
 for page in brisklon2 brisklon2-station schemecheck; do
     file=$root/usr/share/man/man1/$page.1.gz
     check "man -l $page.1.gz reads without warnings" \
         '[ -z "$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$file" 2>&1 >/dev/null)" ] && LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$file" 2>/dev/null | grep -q "^NAME"'
+    check "$page(1) at 80 columns is set ragged-right" '! justified "$file"'
 done
 check "brisklon2(1) names the station folder" \
     'MANWIDTH=200 man -l "$root/usr/share/man/man1/brisklon2.1.gz" 2>/dev/null | grep -q "XDG_DATA_HOME/brisklon2/station"'
@@ -112,8 +121,23 @@ check "postinst again (an upgrade) keeps the administrator's choice" '[ "$(in_us
 DPKG_ROOT=$root sh "$work/control/prerm" remove
 check "prerm takes out the emulated library and leaves the station's" \
     '[ "$(alternatives --list brisklon2-devmode)" = "$station_lib" ] && [ "$(resolve "$link")" = "$station_lib" ]'
+# dpkg then removes the package's files; the folder stays, for the link of
+# the station's library.
+cp "$root$emulated" "$work/emulated.so"
+rm -r "$private/emulated"
+DPKG_ROOT=$root sh "$work/control/postrm" remove 2> "$work/postrm.err"
+check "postrm remove keeps the folder that holds the station's library, and says why" \
+    '[ -L "$root$link" ] && grep -qxF "    $station_lib" "$work/postrm.err" && grep -qF "the --remove action of update-alternatives" "$work/postrm.err"'
 alternatives --remove brisklon2-devmode "$station_lib"
 check "with no alternative left, the link is gone" '[ ! -e "$root$link" ] && [ ! -L "$root$link" ]'
+DPKG_ROOT=$root sh "$work/control/postrm" purge
+check "postrm purge removes the folder, empty once the station's library is out" '[ ! -e "$private" ]'
+purged=0
+DPKG_ROOT=$root sh "$work/control/postrm" purge 2> "$work/postrm.err" || purged=$?
+check "postrm purge with the folder gone ends well, silently" '[ "$purged" -eq 0 ] && [ ! -s "$work/postrm.err" ]'
+# The unpacked tree as it was, for the run below.
+mkdir -p "$private/emulated"
+cp "$work/emulated.so" "$root$emulated"
 
 echo "== the unpacked program through the launcher, headless"
 # dpkg -x runs no maintainer script, and the link postinst makes is absolute
