@@ -108,8 +108,8 @@ void reportUntrusted(const std::string &path, const char *why)
 }
 
 // Why a leftover with this stat is not to be trusted; nothing when it may be.
-// Only a file that this user or the file's owner made, that nobody else may
-// change, is what a writer left: in a folder that others may write, anyone
+// Only a file of one name that this user or the file's owner made, that nobody
+// else may change, is what a writer left: in a folder that others may write, anyone
 // can put a file of that name there.
 const char *distrust(const struct stat &st, const Folder &folder)
 {
@@ -119,6 +119,9 @@ const char *distrust(const struct stat &st, const Folder &folder)
         return "owned by another user";
     if ((st.st_mode & (S_IWGRP | S_IWOTH)) != 0)
         return "others may write it";
+    // A writer's file has one name; a second one is a file of elsewhere linked in.
+    if (st.st_nlink > 1)
+        return "it has another name";
     return nullptr;
 }
 

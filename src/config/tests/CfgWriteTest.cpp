@@ -386,6 +386,11 @@ TEST(CfgWrite, aLeftoverSomeoneElseCouldHaveMadeIsLeftAlone)
     leave(cfg.folder(), anyones, record); // root's own, but anybody may have changed it since
     ASSERT_EQ(::chmod((cfg.folder() + "/" + anyones).c_str(), 0666), 0);
     fs::create_symlink("cfg.ini", cfg.folder() + "/" + link);
+    // Root's own too, of another station folder, linked in under a leftover's name.
+    const TempCfg elsewhere;
+    leave(elsewhere.folder(), "kept", record);
+    const std::string linkedIn = ".cfg-undo-" + ended + "-4";
+    fs::create_hard_link(elsewhere.folder() + "/kept", cfg.folder() + "/" + linkedIn);
 
     testing::internal::CaptureStderr();
     ProfileFile file(cfg.path());
@@ -394,10 +399,10 @@ TEST(CfgWrite, aLeftoverSomeoneElseCouldHaveMadeIsLeftAlone)
     file.writeInt("comm", "Selected", 1);
     const std::string said = testing::internal::GetCapturedStderr();
     EXPECT_EQ(cfg.read(), kWritten);
-    std::vector<std::string> expected = {strangers, anyones, link, "cfg.ini"};
+    std::vector<std::string> expected = {strangers, anyones, link, linkedIn, "cfg.ini"};
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(entriesOf(cfg.folder()), expected);
-    for (const std::string &name : {strangers, anyones, link})
+    for (const std::string &name : {strangers, anyones, link, linkedIn})
         EXPECT_EQ(countOf(said, cfg.folder() + "/" + name + ":"), 1u) << said;
 }
 
