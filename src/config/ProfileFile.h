@@ -34,13 +34,17 @@ public:
     std::optional<std::string> findValue(const std::string &section, const std::string &key) const;
     bool hasSection(const std::string &section) const;
 
-    // Throws Exception "Unable to write to <path>" and leaves the file as it was.
+    // Holds the file's lock (ProfileLock) from its read to the end of its
+    // write, so that another process's write in between is not lost. Throws
+    // Exception "Unable to write to <path>", leaving the file as it was, when
+    // the file cannot be written or another writer keeps the lock too long.
     void writeString(const std::string &section, const std::string &key, const std::string &value);
     void writeInt(const std::string &section, const std::string &key, int32_t value);
 
     // Puts right what writers killed in the middle of a write of this file
     // left behind (see finishInterruptedWrites); every write does so first.
-    // Start-up calls it before its first read. Never fails.
+    // Start-up calls it before its first read, under the lock; when another
+    // writer keeps the lock too long it does nothing. Never fails.
     void finishInterruptedWrites();
 
 private:
