@@ -11,7 +11,10 @@ std::optional<std::string> readWholeFile(const std::string &path);
 // among them) and hard links never change, and a link named `path` stays a
 // link to a rewritten target. A missing file is created with the mode the
 // umask gives. It does not lock: callers that read, change and write hold a
-// ProfileLock around it.
+// ProfileLock around it, and pass its descriptor as `lock`: when a new file
+// takes the name, the lock goes with it, held before the rename, and `*lock`
+// becomes the new file's descriptor; a writer waiting for the lock never sees
+// the new file unlocked between two writes of a group.
 //
 // Where a new file can carry all of that, the content goes to a temporary file
 // beside the target, flushed to disk and renamed over it, so a power cut keeps
@@ -26,7 +29,7 @@ std::optional<std::string> readWholeFile(const std::string &path);
 // Returns false, with the file as it was, when the file has no write permission
 // for anyone, or it or its folder cannot be written (decided by the mode bits
 // as well as by access(), so that root is refused too).
-bool replaceFileContent(const std::string &path, const std::string &content);
+bool replaceFileContent(const std::string &path, const std::string &content, int *lock = nullptr);
 
 // Finishes what writers that no longer run left in the folder of the file at
 // `path` (its target's folder for a link): their temporary files are removed,

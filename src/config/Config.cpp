@@ -85,6 +85,8 @@ std::string ReadScheme(ProfileFile &file, const std::string &name, Scheme &schem
 
 void WriteFixtureSettings(ProfileFile &file, const FixtureSettings &settings)
 {
+    // One dialog's settings whole: another tool's come before or after them.
+    const ProfileFile::WriteGroup group(file);
     file.writeInt(kFixtureSections[0], "enable", settings.enabled[0] ? 1 : 0);
     file.writeInt(kFixtureSections[1], "enable", settings.enabled[1] ? 1 : 0);
     file.writeInt(kFixtureSections[0], "com", settings.comPort[0]);

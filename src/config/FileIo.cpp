@@ -31,6 +31,13 @@ bool Fd::close()
     return fd < 0 || ::close(fd) == 0;
 }
 
+int Fd::release()
+{
+    const int fd = m_fd;
+    m_fd = -1;
+    return fd;
+}
+
 OwnFile::OwnFile(const std::string &folder, std::string_view prefix)
 {
     static std::atomic<unsigned> counter{0};

@@ -26,6 +26,8 @@ public:
     bool valid() const { return m_fd >= 0; }
     // Closes now; false when the file system reports a write it could not finish.
     bool close();
+    // Hands the descriptor over, to be closed by its new holder.
+    int release();
 
 private:
     int m_fd;

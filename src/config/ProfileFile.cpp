@@ -12,6 +12,34 @@ ProfileFile::ProfileFile(std::string path)
 {
 }
 
+ProfileFile::~ProfileFile() = default;
+
+Exception ProfileFile::refusal() const
+{
+    // An empty path names no file (the current directory could not be read).
+    return Exception(formatText("Unable to write to %s", m_path.empty() ? "cfg.ini" : m_path.c_str()));
+}
+
+ProfileFile::WriteGroup::WriteGroup(ProfileFile &file)
+    : m_file(file)
+{
+    if (m_file.m_groupLock)
+        return;
+    if (m_file.m_path.empty())
+        throw m_file.refusal();
+    auto lock = std::make_unique<ProfileLock>(m_file.m_path);
+    if (!lock->held())
+        throw m_file.refusal();
+    m_file.m_groupLock = std::move(lock);
+    m_took = true;
+}
+
+ProfileFile::WriteGroup::~WriteGroup()
+{
+    if (m_took)
+        m_file.m_groupLock.reset();
+}
+
 std::string ProfileFile::readString(const std::string &section, const std::string &key,
                                     const std::string &defaultValue)
 {
@@ -45,24 +73,17 @@ bool ProfileFile::hasSection(const std::string &section) const
 void ProfileFile::writeString(const std::string &section, const std::string &key,
                               const std::string &value)
 {
-    // An empty path names no file (the current directory could not be read).
-    const std::string shown = m_path.empty() ? std::string("cfg.ini") : m_path;
-    const auto refused = [&shown] { return Exception(formatText("Unable to write to %s", shown.c_str())); };
-    if (m_path.empty())
-        throw refused();
     // Another writer's change, made between our read and our write, would be lost.
-    const ProfileLock lock(m_path);
-    if (!lock.held())
-        throw refused();
+    const WriteGroup group(*this);
     // A write cut short by a kill is put right before the file is read again.
     ::finishInterruptedWrites(m_path);
     const std::optional<std::string> old = readWholeFile(m_path);
     // A file that exists but cannot be read is not rewritten from nothing.
     if (!old && ::access(m_path.c_str(), F_OK) == 0)
-        throw refused();
+        throw refusal();
     const std::string content = profileWithValue(old.value_or(std::string()), section, key, value);
-    if (!replaceFileContent(m_path, content))
-        throw refused();
+    if (!replaceFileContent(m_path, content, m_groupLock->descriptor()))
+        throw refusal();
 }
 
 void ProfileFile::writeInt(const std::string &section, const std::string &key, int32_t value)
@@ -73,6 +94,10 @@ void ProfileFile::writeInt(const std::string &section, const std::string &key, i
 void ProfileFile::finishInterruptedWrites()
 {
     // Not while another process writes: the file may be cut short for a moment.
+    if (m_groupLock) {
+        ::finishInterruptedWrites(m_path);
+        return;
+    }
     const ProfileLock lock(m_path);
     if (lock.held())
         ::finishInterruptedWrites(m_path);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -10,6 +11,9 @@
 // it stands, every write gives it its whole new content (see replaceFileContent).
 // An empty path names no file: every read gives the default, every write is
 // refused with "Unable to write to cfg.ini".
+class Exception;
+class ProfileLock;
+
 class ProfileFile
 {
 public:
@@ -17,6 +21,7 @@ public:
     static constexpr size_t kMaxValueLength = 2047;
 
     explicit ProfileFile(std::string path);
+    ~ProfileFile();
 
     const std::string &path() const { return m_path; }
 
@@ -41,6 +46,22 @@ public:
     void writeString(const std::string &section, const std::string &key, const std::string &value);
     void writeInt(const std::string &section, const std::string &key, int32_t value);
 
+    // Holds the file's lock across a group of writes for as long as it lives,
+    // so that another process's write comes before them all or after them all.
+    // Throws like a write when the lock cannot be had.
+    class WriteGroup
+    {
+    public:
+        explicit WriteGroup(ProfileFile &file);
+        ~WriteGroup();
+        WriteGroup(const WriteGroup &) = delete;
+        WriteGroup &operator=(const WriteGroup &) = delete;
+
+    private:
+        ProfileFile &m_file;
+        bool m_took = false;
+    };
+
     // Puts right what writers killed in the middle of a write of this file
     // left behind (see finishInterruptedWrites); every write does so first.
     // Start-up calls it before its first read, under the lock; when another
@@ -48,5 +69,8 @@ public:
     void finishInterruptedWrites();
 
 private:
+    Exception refusal() const;
+
     std::string m_path;
+    std::unique_ptr<ProfileLock> m_groupLock; // while a WriteGroup holds it
 };

@@ -9,6 +9,8 @@
 // file itself, the target of a link named `path`; on its folder while the file
 // does not exist yet. Once had, it is checked to be on the file the name leads
 // to now: a writer before may have renamed a new file over the name, or made it.
+// A writer that renames a new file over the name locks it first and keeps
+// that lock, so a group of writes holds the lock from the first to the last.
 class ProfileLock
 {
 public:
@@ -23,6 +25,10 @@ public:
     // False when another writer held the lock for the whole wait, or the
     // file could not be opened to be locked.
     bool held() const { return m_held; }
+    // The locked file's descriptor, for a replace to carry the lock over to
+    // the file that takes the name (see replaceFileContent); -1 on a file
+    // system without locks.
+    int *descriptor() { return &m_fd; }
 
 private:
     int m_fd = -1;

@@ -83,7 +83,7 @@ bool renameRefusedOnlyHere(int error)
 // when it cannot carry them all, or the name cannot be replaced, nothing is
 // written (CannotKeep).
 Outcome replaceByRename(const std::string &folder, const std::string &target,
-                        const struct stat *old, const std::string &content)
+                        const struct stat *old, const std::string &content, int *lock)
 {
     OwnFile temp(folder, kTempPrefix);
     if (!temp.valid())
@@ -99,11 +99,17 @@ Outcome replaceByRename(const std::string &folder, const std::string &target,
             oldAttributes = attributesOf(oldFile.get());
         if (!oldAttributes)
             return cannotKeep();
-        // Only root may give a file away, and only to a group it is in.
-        if (::fchown(temp.fd(), old->st_uid, old->st_gid) != 0) {
-        }
+        // Only root may give a file away, and only to a group it is in: an
+        // operator who is not the owner rewrites in place, before any byte.
+        struct stat now {};
+        if (::fchown(temp.fd(), old->st_uid, old->st_gid) != 0 && ::fstat(temp.fd(), &now) == 0
+            && (now.st_uid != old->st_uid || now.st_gid != old->st_gid))
+            return cannotKeep();
     }
-    bool ok = writeAllAt(temp.fd(), content, 0);
+    // The bytes reach the disk while the file is still its writer's alone:
+    // one that others may change is no leftover a later writer trusts, so the
+    // time it spends so before the rename is kept short.
+    bool ok = writeAllAt(temp.fd(), content, 0) && ::fsync(temp.fd()) == 0;
     // The attributes after the bytes, since a write drops some (file
     // capabilities); the mode last, since an access list sets it too and a
     // chown clears set-id bits.
@@ -119,7 +125,12 @@ Outcome replaceByRename(const std::string &folder, const std::string &target,
         if (!keeps)
             return cannotKeep();
     }
-    ok = ok && ::fsync(temp.fd()) == 0;
+    ok = ok && ::fsync(temp.fd()) == 0; // the mode and attributes too
+    // The new file's own lock (taken when it was made) outlives its closing
+    // in this copy, and becomes the writer's lock once the rename is done.
+    const bool carry = lock && *lock >= 0;
+    Fd carried(carry ? ::fcntl(temp.fd(), F_DUPFD_CLOEXEC, 0) : -1);
+    ok = ok && (!carry || carried.valid());
     ok = temp.close() && ok;
     if (ok && ::rename(temp.path().c_str(), target.c_str()) != 0) {
         if (old && renameRefusedOnlyHere(errno))
@@ -130,13 +141,17 @@ Outcome replaceByRename(const std::string &folder, const std::string &target,
         temp.remove();
         return Outcome::Failed;
     }
+    if (carry) {
+        ::close(*lock);
+        *lock = carried.release();
+    }
     syncFolder(folder); // the rename itself reaches the disk
     return Outcome::Done;
 }
 
 } // namespace
 
-bool replaceFileContent(const std::string &path, const std::string &content)
+bool replaceFileContent(const std::string &path, const std::string &content, int *lock)
 {
     if (path.empty())
         return false;
@@ -153,9 +168,9 @@ bool replaceFileContent(const std::string &path, const std::string &content)
         return false;
 
     if (!exists)
-        return replaceByRename(folder, target, nullptr, content) == Outcome::Done;
+        return replaceByRename(folder, target, nullptr, content, lock) == Outcome::Done;
     if (st.st_nlink == 1) {
-        const Outcome outcome = replaceByRename(folder, target, &st, content);
+        const Outcome outcome = replaceByRename(folder, target, &st, content, lock);
         if (outcome != Outcome::CannotKeep)
             return outcome == Outcome::Done;
     }

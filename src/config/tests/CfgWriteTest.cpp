@@ -3,6 +3,8 @@
 #include "config/ProfileFile.h"
 
 #include "common/Exception.h"
+#include "config/Config.h"
+#include "config/ProfileLock.h"
 #include "config/tests/TempCfg.h"
 
 #include <gtest/gtest.h>
@@ -498,6 +500,60 @@ TEST(CfgWrite, twoWritersAtOnceKeepBothChanges)
         EXPECT_EQ(lines, expected);
         EXPECT_EQ(entriesOf(cfg.folder()), namesOf(layout));
     }
+}
+
+TEST(CfgWrite, fixtureSettingsWrittenByTwoToolsAtOnceStayOneToolsWhole)
+{
+    constexpr int kRounds = 30;
+    FixtureSettings first;
+    first.enabled[0] = true;
+    first.comPort[0] = 3;
+    first.comPort[1] = 4;
+    FixtureSettings second;
+    second.enabled[1] = true;
+    second.comPort[0] = 7;
+    second.comPort[1] = 8;
+    const auto same = [](const FixtureSettings &a, const FixtureSettings &b) {
+        return a.enabled[0] == b.enabled[0] && a.enabled[1] == b.enabled[1]
+            && a.comPort[0] == b.comPort[0] && a.comPort[1] == b.comPort[1];
+    };
+    TempCfg cfg(kFile);
+    ProfileFile file(cfg.path());
+    WriteFixtureSettings(file, first);
+    std::vector<pid_t> tools;
+    for (const FixtureSettings *settings : {&first, &second}) {
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            ProfileFile own(cfg.path());
+            try {
+                for (int i = 0; i < kRounds; ++i)
+                    WriteFixtureSettings(own, *settings);
+            } catch (const Exception &) {
+                ::_exit(3);
+            }
+            ::_exit(0);
+        }
+        tools.push_back(pid);
+    }
+    // Looks between the writers' turns, as a third writer would, until both end.
+    int mixed = 0;
+    for (size_t ended = 0; ended < tools.size();) {
+        {
+            const ProfileLock lock(cfg.path());
+            ASSERT_TRUE(lock.held());
+            const FixtureSettings now = ReadFixtureSettings(file);
+            mixed += !same(now, first) && !same(now, second);
+        }
+        for (pid_t &pid : tools) {
+            int status = -1;
+            if (pid > 0 && ::waitpid(pid, &status, WNOHANG) == pid) {
+                EXPECT_EQ(status, 0);
+                pid = -1;
+                ++ended;
+            }
+        }
+    }
+    EXPECT_EQ(mixed, 0);
 }
 
 TEST(CfgWrite, aWriterThatCannotHaveTheLockFailsAndChangesNothing)
