@@ -48,7 +48,11 @@ ProfileLock::ProfileLock(const std::string &path, std::chrono::milliseconds wait
     for (;;) {
         const std::string target = resolved(path);
         bool onFolder = false;
-        int fd = ::open(target.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+        // Opened for writing where it may be: a network file system grants a
+        // lock only to a writer. Nothing is written through it.
+        int fd = ::open(target.c_str(), O_RDWR | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+        if (fd < 0 && errno != ENOENT)
+            fd = ::open(target.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
         if (fd < 0 && errno == ENOENT) {
             fd = ::open(parentFolder(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
             onFolder = true;
