@@ -17,6 +17,7 @@ add_library(brisk_dialogs STATIC
     ComboInteger.cpp ComboInteger.h
     FrameCentring.cpp FrameCentring.h
     Logo.cpp Logo.h ${CMAKE_CURRENT_BINARY_DIR}/LogoData.cpp
+    PictureBox.cpp PictureBox.h
     TForm_About.cpp TForm_About.h
     TForm_ComCfg.cpp TForm_ComCfg.h
     TForm_ReadMe.cpp TForm_ReadMe.h

@@ -2,13 +2,13 @@
 
 #include "app/FrameCentring.h"
 #include "app/Logo.h"
+#include "app/PictureBox.h"
 #include "widgets/ErrorDisplay.h"
 #include "widgets/FormLook.h"
 #include "widgets/Fonts.h"
 
 #include <QFrame>
 #include <QLabel>
-#include <QPixmap>
 
 namespace {
 
@@ -44,11 +44,10 @@ TForm_About::TForm_About(QWidget *owner, std::string captionText)
     fillBackground(this, clBtnFace);
 
     Panel1 = band(this, 0, 105, clHighlightText);
-    Image1 = new QLabel(Panel1);
+    Image1 = new PictureBox(Panel1);
     Image1->setGeometry(8, 8, 169, 73);
     // Drawn unscaled from the top-left corner; the box clips what is larger.
-    Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Image1->setPixmap(QPixmap::fromImage(logoImage()));
+    Image1->setPicture(logoImage());
     StaticText1 = text(Panel1, "Tolvik Communication", stationFont("Tahoma", 16, true), clBlack);
     StaticText1->setGeometry(184, 16, 178, 23);
     Label2 = text(Panel1, "Brisklon  Tool", stationFont("Tahoma", 13, true), clBlack);

@@ -6,6 +6,7 @@
 
 class QFrame;
 class QLabel;
+class PictureBox;
 
 // The About box: the logo, the maker's and the tool's names, and the caption
 // text with the version. It stays on top and is centred on its owner.
@@ -15,7 +16,7 @@ public:
     TForm_About(QWidget *owner, std::string captionText);
 
     QFrame *Panel1;
-    QLabel *Image1;
+    PictureBox *Image1;
     QLabel *StaticText1;
     QLabel *Label2;
     QFrame *Panel2;
