@@ -61,18 +61,23 @@ open_help_item() {
 
 main='Brisklon2 [Tolvik] ver 2.4.1'
 for wm_name in none openbox; do
-    screen=:$((300 + RANDOM % 200))
-    Xvfb "$screen" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+    # A display of its own, whatever other virtual displays the machine runs:
+    # the server picks a free number and tells it once it is ready.
+    rm -f "$work/display"
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
     xvfb=$!
-    export DISPLAY=$screen
-    for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+    for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+    export DISPLAY=:$(head -n 1 "$work/display")
+    xdpyinfo >/dev/null
     if [ "$wm_name" = openbox ]; then
-        openbox >/dev/null 2>&1 &
+        openbox >"$work/openbox.log" 2>&1 &
         wm=$!
         for _ in $(seq 100); do
             xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
             sleep 0.1
         done
+        # The frames checked below are this window manager's.
+        xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'
     fi
 
     (cd "$work/demo" && exec "$tool") >/dev/null 2>"$work/tool.err" &
@@ -98,7 +103,12 @@ for wm_name in none openbox; do
         exit 1
     fi
     wait "$tool_pid" 2>/dev/null || true; tool_pid=
-    if [ -n "$wm" ]; then kill "$wm"; wait "$wm" 2>/dev/null || true; wm=; fi
+    if [ -n "$wm" ] && ! kill "$wm"; then
+        cat "$work/openbox.log" >&2
+        echo "the window manager ended under the test" >&2
+        exit 1
+    fi
+    [ -n "$wm" ] && { wait "$wm" 2>/dev/null || true; wm=; }
     kill "$xvfb"; wait "$xvfb" 2>/dev/null || true; xvfb=
 done
 echo "placement: centred with and without a window manager"
