@@ -145,6 +145,7 @@ set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${BRISK_PACKAGING_OUT}/postinst ${BRISK_P
     ${BRISK_PACKAGING_OUT}/postrm)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION TRUE)
 include(CPack)
+include(${BRISK_PACKAGING_DIR}/WineBridge.cmake)
 
 # The package, built by tools/package.sh and run unpacked, and the launcher on
 # its own. Not under the sanitizers: the package is a release build of its own.

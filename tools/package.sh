@@ -22,8 +22,16 @@ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
     -DCMAKE_INSTALL_PREFIX=/usr \
     -DCMAKE_C_FLAGS="$cppflags $cflags" -DCMAKE_CXX_FLAGS="$cppflags $cxxflags" \
     -DCMAKE_EXE_LINKER_FLAGS="$ldflags" -DCMAKE_SHARED_LINKER_FLAGS="$ldflags" >/dev/null
-cmake --build "$build" -j "$(nproc)" --target package_files
+cmake --build "$build" -j "$(nproc)" --target package_files bridge_package_files
 (cd "$build" && cpack -G DEB >/dev/null)
+# The Wine bridge's package, when the cross compiler built its host: checked
+# the same way, its path printed before the main package's.
+if [ -f "$build/CPackWineBridgeConfig.cmake" ]; then
+    (cd "$build" && cpack --config CPackWineBridgeConfig.cmake -G DEB >/dev/null)
+    bridge=$build/$(cd "$build" && ls -t brisklon2-wine-bridge_*.deb | head -n 1)
+    packaging/lintian-check.sh "$bridge"
+    echo "$bridge"
+fi
 
 deb=$build/$(cd "$build" && ls -t brisklon2_*.deb | head -n 1)
 packaging/lintian-check.sh "$deb"
