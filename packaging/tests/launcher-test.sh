@@ -173,15 +173,14 @@ CASES
 # The dialog itself, with the dialog tool there is (xmessage here), on a
 # virtual display: it shows, and holds the launcher until it is dismissed.
 choose "$work/gone/libdevmode.so"
-screen=:$((500 + RANDOM % 200))
-Xvfb "$screen" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-for _ in $(seq 100); do DISPLAY=$screen xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+. "$packaging/tests/virtual-display.sh"
+start_display "$work/display"
+screen=$DISPLAY
 (launch "$home" "" "$screen"; echo "$status" > "$work/dialog.status") &
 launcher=$!
-dialog=$(DISPLAY=$screen timeout 20 xdotool search --sync --onlyvisible --name '^Brisklon2$' 2>/dev/null | head -n 1 || true)
+dialog=$(timeout 20 xdotool search --sync --onlyvisible --name '^Brisklon2$' 2>/dev/null | head -n 1 || true)
 check "with a display, a dialog window titled Brisklon2 shows" '[ -n "$dialog" ]'
-[ -z "$dialog" ] || DISPLAY=$screen xdotool windowkill "$dialog"
+[ -z "$dialog" ] || xdotool windowkill "$dialog"
 ended=no
 for _ in $(seq 100); do
     kill -0 "$launcher" 2>/dev/null || { ended=yes; wait "$launcher" || true; break; }

@@ -150,11 +150,8 @@ check "the unpacked program loads the unpacked library through its RUNPATH" \
 home=$work/home
 station=$home/.local/share/brisklon2/station
 mkdir -p "$home"
-screen=:$((300 + RANDOM % 200))
-Xvfb "$screen" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-export DISPLAY=$screen
-for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+. "$tests/virtual-display.sh"
+start_display "$work/display"
 
 env -u XDG_DATA_HOME HOME="$home" "$root/usr/bin/brisklon2-station" &
 tool=$!
