@@ -42,5 +42,6 @@ int32_t DevReleaseHandle(int32_t *handle);
 
 #include <cstddef>
 static_assert(offsetof(ConnectRequest, job) == 72, "word 19 sits at byte 72");
-static_assert(sizeof(ConnectRequest) == 80);
+// On a 32-bit build the request is exactly the nineteen words.
+static_assert(sizeof(ConnectRequest) == (sizeof(void *) == 8 ? 80 : 76));
 #endif

@@ -47,7 +47,7 @@ int32_t enterServiceMode(int32_t port, int32_t timeoutMs, const int32_t *stopFla
     const auto start = std::chrono::steady_clock::now();
     const auto deadline = start + std::chrono::milliseconds(timeoutMs);
     // Read at connect time: the tool runs in its station folder.
-    const fs::path folder = fs::current_path() / "handsets" / ("COM" + std::to_string(port));
+    const fs::path folder = stationFolder() / "handsets" / ("COM" + std::to_string(port));
 
     // The operator may plug the handset in after pressing Start.
     int32_t result = waitForHandset([&] {
@@ -67,7 +67,7 @@ int32_t enterServiceMode(int32_t port, int32_t timeoutMs, const int32_t *stopFla
         return result;
 
     std::error_code ec;
-    fs::path real = fs::canonical(folder, ec);
+    fs::path real = realPath(folder, ec);
     if (ec)
         return DevNotFound;
     root = HandsetRoot(std::move(real));

@@ -56,6 +56,33 @@ bool isRegularFile(const fs::path &p)
 
 } // namespace
 
+fs::path stationFolder()
+{
+#ifdef _WIN32
+    // The long-path form: without it a handset folder named like a device
+    // (COM3) would be taken for the device itself.
+    return fs::path(L"\\\\?\\" + fs::current_path().wstring());
+#else
+    return fs::current_path();
+#endif
+}
+
+fs::path realPath(const fs::path &p, std::error_code &ec)
+{
+#ifdef _WIN32
+    // The host file system shows no links there, and every path we build is
+    // already absolute and plain, so an existing path is its own real path.
+    if (!fs::exists(p, ec)) {
+        if (!ec)
+            ec = std::make_error_code(std::errc::no_such_file_or_directory);
+        return {};
+    }
+    return p;
+#else
+    return fs::canonical(p, ec);
+#endif
+}
+
 bool namesDrive(std::string_view handsetPath)
 {
     const auto parts = splitPath(handsetPath);
@@ -116,7 +143,7 @@ int32_t HandsetRoot::step(fs::path &at, std::string_view component) const
     if (!entry)
         return DevNotFound;
     std::error_code ec;
-    fs::path real = fs::canonical(*entry, ec);
+    fs::path real = realPath(*entry, ec);
     if (ec)
         return DevNotFound;
     if (!contains(real))

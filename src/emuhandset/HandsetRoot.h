@@ -60,6 +60,13 @@ private:
     std::filesystem::path m_root;
 };
 
+// The current directory, the station folder, as the handsets are reached from it.
+std::filesystem::path stationFolder();
+
+// The real path of an existing entry, its links resolved (what a HandsetRoot
+// is built on); ec set when there is no such entry.
+std::filesystem::path realPath(const std::filesystem::path &p, std::error_code &ec);
+
 // Whether a handset path starts with a drive such as "X:". A path without
 // one is a host path, and every handset refuses it.
 bool namesDrive(std::string_view handsetPath);

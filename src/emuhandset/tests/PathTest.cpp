@@ -12,7 +12,7 @@ TEST_F(PathTest, componentsMatchWithoutRegardToCaseAndEitherSeparator)
         EXPECT_EQ(list(handle, folder), std::vector<std::string>{"f.txt"}) << folder;
 
     uint16_t status = 0;
-    EXPECT_EQ(DevDeleteFile(handle, "F.TXT", &status), 0);
+    EXPECT_EQ(dev().DevDeleteFile(handle, "F.TXT", &status), 0);
     EXPECT_FALSE(fs::exists(station() / "handsets/COM1/C/Sys/Deep/f.txt"));
 }
 
@@ -63,14 +63,14 @@ TEST_F(OutsidePathTest, aRefusedDeleteLeavesTheOutsideFileInPlace)
     int32_t result = 0;
     list(m_handle, "C:\\out", &result);
     ASSERT_NE(result, 0);
-    EXPECT_NE(DevDeleteFile(m_handle, "keep.txt", &status), 0) << "the refused search set no folder";
+    EXPECT_NE(dev().DevDeleteFile(m_handle, "keep.txt", &status), 0) << "the refused search set no folder";
 
     // The link is not a file of the handset: it is neither listed nor deleted.
     EXPECT_EQ(list(m_handle, "C:\\sys"), std::vector<std::string>{"a.txt"});
     const std::string absolute = (m_outside / "keep.txt").string();
     for (const char *name : {"link.txt", "..\\..\\..\\..\\outside\\keep.txt", "../../../../outside/keep.txt",
                              absolute.c_str(), "..", "."})
-        EXPECT_NE(DevDeleteFile(m_handle, name, &status), 0) << name;
+        EXPECT_NE(dev().DevDeleteFile(m_handle, name, &status), 0) << name;
     EXPECT_TRUE(fs::exists(m_outside / "keep.txt"));
     EXPECT_TRUE(fs::is_symlink(station() / "handsets/COM1/C/sys/link.txt"));
 }
@@ -93,14 +93,14 @@ TEST_F(PathTest, theDrillFileIsNeverListedNorDeletedWhateverPathReachesIt)
     }
     uint16_t status = 0;
     for (const char *name : {"handset.ini", "HANDSET.INI", "Handset.ini"})
-        EXPECT_NE(DevDeleteFile(handle, name, &status), 0) << name;
+        EXPECT_NE(dev().DevDeleteFile(handle, name, &status), 0) << name;
 
     EXPECT_EQ(list(handle, "C:\\up\\C\\sys"), std::vector<std::string>{"a.txt"});
     for (const char *name : {"copy.ini", "COPY.INI", "drill.lnk"})
-        EXPECT_NE(DevDeleteFile(handle, name, &status), 0) << name;
+        EXPECT_NE(dev().DevDeleteFile(handle, name, &status), 0) << name;
     EXPECT_TRUE(fs::exists(drill));
     EXPECT_TRUE(fs::exists(handset / "C/sys/copy.ini"));
-    EXPECT_EQ(DevDeleteFile(handle, "A.TXT", &status), 0) << "other files still go";
+    EXPECT_EQ(dev().DevDeleteFile(handle, "A.TXT", &status), 0) << "other files still go";
 }
 
 TEST_F(PathTest, aDrillFileThatIsALinkIntoADriveHidesItsTarget)
@@ -112,6 +112,6 @@ TEST_F(PathTest, aDrillFileThatIsALinkIntoADriveHidesItsTarget)
     const int32_t handle = connected(1);
     EXPECT_EQ(list(handle, "C:\\sys"), std::vector<std::string>{"b.txt"});
     uint16_t status = 0;
-    EXPECT_NE(DevDeleteFile(handle, "drill.txt", &status), 0);
+    EXPECT_NE(dev().DevDeleteFile(handle, "drill.txt", &status), 0);
     EXPECT_TRUE(fs::exists(handset / "C/sys/drill.txt"));
 }

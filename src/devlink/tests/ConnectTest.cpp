@@ -7,49 +7,49 @@
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-using HandleTest = HandsetFixture;
-using ConnectTest = HandsetFixture;
+using HandleTest = ContractFixture;
+using ConnectTest = ContractFixture;
 
-TEST_F(HandleTest, issuedHandlesAreDistinctNonZeroAndInitOnlyThoseIssued)
+TEST_P(HandleTest, issuedHandlesAreDistinctNonZeroAndInitOnlyThoseIssued)
 {
     const int32_t a = acquire();
     const int32_t b = acquire();
     EXPECT_NE(a, 0);
     EXPECT_NE(b, 0);
     EXPECT_NE(a, b);
-    EXPECT_EQ(DevInit(a, 0), 0);
-    EXPECT_EQ(DevInit(b, 0), 0);
-    EXPECT_NE(DevInit(0, 0), 0);
-    EXPECT_NE(DevInit(a ^ b ^ 0x5a5a, 0), 0);
+    EXPECT_EQ(dev().DevInit(a, 0), 0);
+    EXPECT_EQ(dev().DevInit(b, 0), 0);
+    EXPECT_NE(dev().DevInit(0, 0), 0);
+    EXPECT_NE(dev().DevInit(a ^ b ^ 0x5a5a, 0), 0);
 }
 
-TEST_F(HandleTest, releaseInvalidatesTheHandleAndClearsTheSlot)
+TEST_P(HandleTest, releaseInvalidatesTheHandleAndClearsTheSlot)
 {
     int32_t slot = 0;
-    ASSERT_EQ(DevAcquireHandle(&slot), 0);
+    ASSERT_EQ(dev().DevAcquireHandle(&slot), 0);
     const int32_t handle = slot;
-    EXPECT_EQ(DevReleaseHandle(&slot), 0);
+    EXPECT_EQ(dev().DevReleaseHandle(&slot), 0);
     EXPECT_EQ(slot, 0);
-    EXPECT_NE(DevInit(handle, 0), 0);
+    EXPECT_NE(dev().DevInit(handle, 0), 0);
     addHandset(1);
     EXPECT_NE(connect(handle, 1), 0);
     slot = handle;
-    EXPECT_NE(DevReleaseHandle(&slot), 0);
+    EXPECT_NE(dev().DevReleaseHandle(&slot), 0);
     EXPECT_EQ(slot, 0);
 }
 
-TEST_F(ConnectTest, connectsToTheFolderOfTheRequestedPortAndDisconnectsOnce)
+TEST_P(ConnectTest, connectsToTheFolderOfTheRequestedPortAndDisconnectsOnce)
 {
     addHandset(7);
     const int32_t handle = acquire();
     EXPECT_NE(connect(handle, 6, 50), 0) << "COM6 has no handset";
     EXPECT_EQ(connect(handle, 7), 0);
     EXPECT_NE(connect(handle, 7), 0) << "already connected";
-    EXPECT_EQ(DevDisconnect(handle), 0);
-    EXPECT_NE(DevDisconnect(handle), 0);
+    EXPECT_EQ(dev().DevDisconnect(handle), 0);
+    EXPECT_NE(dev().DevDisconnect(handle), 0);
 }
 
-TEST_F(ConnectTest, aStopValueWrittenWhileConnectingGivesUpQuickly)
+TEST_P(ConnectTest, aStopValueWrittenWhileConnectingGivesUpQuickly)
 {
     addHandset(1, "[drill]\nconnect_ms=60000\n");
     const int32_t handle = acquire();
@@ -66,7 +66,7 @@ TEST_F(ConnectTest, aStopValueWrittenWhileConnectingGivesUpQuickly)
     EXPECT_EQ(connect(handle, 1, 40000, &stopFlag), 0);
 }
 
-TEST_F(ConnectTest, aStopValueAlsoEndsTheWaitForAMissingHandset)
+TEST_P(ConnectTest, aStopValueAlsoEndsTheWaitForAMissingHandset)
 {
     const int32_t handle = acquire();
     std::atomic<int32_t> stopFlag{0};
@@ -76,7 +76,7 @@ TEST_F(ConnectTest, aStopValueAlsoEndsTheWaitForAMissingHandset)
     EXPECT_NE(result.get(), 0);
 }
 
-TEST_F(ConnectTest, timesOutWhenTheHandsetNeverAppearsOrIsTooSlow)
+TEST_P(ConnectTest, timesOutWhenTheHandsetNeverAppearsOrIsTooSlow)
 {
     const int32_t handle = acquire();
     EXPECT_NE(connect(handle, 2, 30), 0);
@@ -87,7 +87,7 @@ TEST_F(ConnectTest, timesOutWhenTheHandsetNeverAppearsOrIsTooSlow)
     EXPECT_EQ(connect(handle, 2, 0), 0);
 }
 
-TEST_F(ConnectTest, aHandsetPluggedInAfterStartIsConnected)
+TEST_P(ConnectTest, aHandsetPluggedInAfterStartIsConnected)
 {
     const int32_t handle = acquire();
     auto result = std::async(std::launch::async, [&] { return connect(handle, 3, 30000); });
@@ -104,7 +104,7 @@ TEST_F(ConnectTest, aHandsetPluggedInAfterStartIsConnected)
     EXPECT_EQ(list(handle, "C:\\sys"), std::vector<std::string>{"a.txt"});
 }
 
-TEST_F(ConnectTest, theConnectionKeepsItsHandsetWhenTheCurrentDirectoryChanges)
+TEST_P(ConnectTest, theConnectionKeepsItsHandsetWhenTheCurrentDirectoryChanges)
 {
     makeFile(addHandset(5) / "C/sys/a.txt");
     const int32_t handle = connected(5);
@@ -114,7 +114,7 @@ TEST_F(ConnectTest, theConnectionKeepsItsHandsetWhenTheCurrentDirectoryChanges)
     EXPECT_EQ(list(handle, "C:\\sys"), std::vector<std::string>{"a.txt"});
 }
 
-TEST_F(ConnectTest, twoHandlesWorkOnTwoHandsetsFromTwoThreadsAtOnce)
+TEST_P(ConnectTest, twoHandlesWorkOnTwoHandsetsFromTwoThreadsAtOnce)
 {
     constexpr int kFiles = 300;
     for (int port : {1, 2}) {
@@ -132,9 +132,9 @@ TEST_F(ConnectTest, twoHandlesWorkOnTwoHandsetsFromTwoThreadsAtOnce)
         int deleted = 0;
         for (const auto &name : names) {
             uint16_t status = 0;
-            deleted += DevDeleteFile(handle, name.c_str(), &status) == 0;
+            deleted += dev().DevDeleteFile(handle, name.c_str(), &status) == 0;
         }
-        DevDisconnect(handle);
+        dev().DevDisconnect(handle);
         return deleted;
     };
     auto first = std::async(std::launch::async, clean, 0);
@@ -144,3 +144,6 @@ TEST_F(ConnectTest, twoHandlesWorkOnTwoHandsetsFromTwoThreadsAtOnce)
     EXPECT_TRUE(fs::is_empty(station() / "handsets/COM1/C/sys"));
     EXPECT_TRUE(fs::is_empty(station() / "handsets/COM2/C/sys"));
 }
+
+DEV_CONTRACT_SUITE(HandleTest);
+DEV_CONTRACT_SUITE(ConnectTest);

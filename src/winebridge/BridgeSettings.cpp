@@ -1,0 +1,145 @@
+#include "winebridge/BridgeSettings.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+
+#include <dlfcn.h>
+#include <sys/stat.h>
+
+namespace winebridge {
+
+namespace {
+
+std::string trimmed(const std::string &s)
+{
+    const auto isSpace = [](unsigned char c) { return std::isspace(c) != 0; };
+    auto begin = std::find_if_not(s.begin(), s.end(), isSpace);
+    auto end = std::find_if_not(s.rbegin(), std::string::const_reverse_iterator(begin), isSpace).base();
+    return std::string(begin, end);
+}
+
+std::string lowered(std::string s)
+{
+    for (char &c : s)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+bool parseLimit(const std::string &value, int &out)
+{
+    if (value.empty() || value.size() > 7
+        || !std::all_of(value.begin(), value.end(), [](unsigned char c) { return std::isdigit(c); }))
+        return false;
+    out = std::stoi(value);
+    return out > 0;
+}
+
+bool applyKey(const std::string &key, const std::string &value, BridgeSettings &s)
+{
+    if (key == "library")
+        s.library = value;
+    else if (key == "prefix")
+        s.prefix = value;
+    else if (key == "wine")
+        s.wine = value;
+    else if (key == "host")
+        s.host = value;
+    else if (key == "start_limit_ms")
+        return parseLimit(value, s.startLimitMs);
+    else if (key == "connect_limit_ms")
+        return parseLimit(value, s.connectLimitMs);
+    else if (key == "call_limit_ms")
+        return parseLimit(value, s.callLimitMs);
+    else
+        return false;
+    return !value.empty();
+}
+
+bool exists(const std::string &path)
+{
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0;
+}
+
+// devmode-host.exe stands beside the library that holds this code.
+std::string hostBesideUs()
+{
+    Dl_info info{};
+    if (!dladdr(reinterpret_cast<void *>(&hostBesideUs), &info) || !info.dli_fname)
+        return "devmode-host.exe";
+    std::string self = info.dli_fname;
+    const auto slash = self.rfind('/');
+    return (slash == std::string::npos ? std::string(".") : self.substr(0, slash)) + "/devmode-host.exe";
+}
+
+} // namespace
+
+bool BridgeSettings::loadFile(const std::string &path, BridgeSettings &out, std::string &why)
+{
+    out = BridgeSettings();
+    std::ifstream in(path);
+    if (!in) {
+        why = "cannot read " + path + ": " + std::strerror(errno);
+        return false;
+    }
+    bool inBridge = false;
+    std::string line;
+    int number = 0;
+    while (std::getline(in, line)) {
+        ++number;
+        line = trimmed(line);
+        if (line.empty() || line[0] == ';' || line[0] == '#')
+            continue;
+        const std::string where = path + " line " + std::to_string(number);
+        if (line.front() == '[') {
+            inBridge = line.back() == ']' && lowered(trimmed(line.substr(1, line.size() - 2))) == "bridge";
+            if (!inBridge) {
+                why = where + ": only a [bridge] section belongs here";
+                return false;
+            }
+            continue;
+        }
+        const auto eq = line.find('=');
+        if (!inBridge || eq == std::string::npos) {
+            why = where + ": expected key=value inside [bridge]";
+            return false;
+        }
+        const std::string key = lowered(trimmed(line.substr(0, eq)));
+        if (!applyKey(key, trimmed(line.substr(eq + 1)), out)) {
+            why = where + ": unknown key or bad value for '" + key + "'";
+            return false;
+        }
+    }
+    if (in.bad()) {
+        why = "cannot read " + path;
+        return false;
+    }
+    if (out.library.empty() || out.prefix.empty()) {
+        why = path + ": 'library' and 'prefix' are both required";
+        return false;
+    }
+    if (!exists(out.prefix + "/system.reg")) {
+        why = "the Wine prefix " + out.prefix + " named in " + path + " is not set up";
+        return false;
+    }
+    if (out.host.empty())
+        out.host = hostBesideUs();
+    return true;
+}
+
+bool BridgeSettings::load(BridgeSettings &out, std::string &why)
+{
+    const std::string local = kSettingsName;
+    const std::string system = std::string(kSystemSettingsFolder) + "/" + kSettingsName;
+    if (exists(local))
+        return loadFile(local, out, why);
+    if (exists(system))
+        return loadFile(system, out, why);
+    why = std::string("no ") + kSettingsName + " in the station folder nor in " + kSystemSettingsFolder;
+    return false;
+}
+
+} // namespace winebridge
