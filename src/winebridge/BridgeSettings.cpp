@@ -6,8 +6,12 @@
 #include <cstring>
 #include <fstream>
 
+#include <cstdlib>
+
 #include <dlfcn.h>
+#include <pwd.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace winebridge {
 
@@ -130,15 +134,37 @@ bool BridgeSettings::loadFile(const std::string &path, BridgeSettings &out, std:
     return true;
 }
 
+namespace {
+
+std::string operatorSettings()
+{
+    // The operator's own, beside their own Wine prefix: a station folder
+    // shared by every shift holds no prefix of anyone's.
+    const char *config = std::getenv("XDG_CONFIG_HOME");
+    if (config && *config == '/')
+        return std::string(config) + "/brisklon2/" + kSettingsName;
+    const char *home = std::getenv("HOME");
+    if (!home || *home != '/') {
+        const passwd *user = getpwuid(getuid());
+        home = user ? user->pw_dir : nullptr;
+    }
+    return home ? std::string(home) + "/.config/brisklon2/" + kSettingsName : std::string();
+}
+
+} // namespace
+
 bool BridgeSettings::load(BridgeSettings &out, std::string &why)
 {
-    const std::string local = kSettingsName;
-    const std::string system = std::string(kSystemSettingsFolder) + "/" + kSettingsName;
-    if (exists(local))
-        return loadFile(local, out, why);
-    if (exists(system))
-        return loadFile(system, out, why);
-    why = std::string("no ") + kSettingsName + " in the station folder nor in " + kSystemSettingsFolder;
+    const std::string candidates[] = {
+        kSettingsName,
+        operatorSettings(),
+        std::string(kSystemSettingsFolder) + "/" + kSettingsName,
+    };
+    for (const std::string &path : candidates)
+        if (!path.empty() && exists(path))
+            return loadFile(path, out, why);
+    why = std::string("no ") + kSettingsName + " in the station folder, in ~/.config/brisklon2 nor in "
+        + kSystemSettingsFolder;
     return false;
 }
 

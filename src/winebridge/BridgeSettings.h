@@ -5,8 +5,9 @@
 namespace winebridge {
 
 // The bridge's own settings, from devmode-bridge.ini in the station folder
-// (the current directory), else from /etc/brisklon2/. The program itself
-// takes no options; these belong to the library.
+// (the current directory), else in the operator's ~/.config/brisklon2/, else
+// in /etc/brisklon2/. The program itself takes no options; these belong to
+// the library.
 struct BridgeSettings
 {
     std::string library;        // the device-mode DLL, a host path or a Windows path
