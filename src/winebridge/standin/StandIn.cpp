@@ -5,10 +5,46 @@
 // operations renamed (see CMakeLists.txt), and these wrappers are what the
 // ordinals reach.
 #include "devlink/DevModeLib.h"
+#include "emuhandset/DevResult.h"
 
 #include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <windows.h>
 
 #define STANDIN_API extern "C" int32_t __stdcall
+
+// The port drill: a handset folder holding port-hello.txt asks the connect
+// to open the handset's COM port through Wine's serial layer first and write
+// that text to it, as the line's library talks to its handset. A port that
+// does not open fails the connect, with one line naming it.
+static bool portDrill(int32_t port)
+{
+    std::ifstream in("handsets\\COM" + std::to_string(port) + "\\port-hello.txt", std::ios::binary);
+    if (!in)
+        return true;
+    std::ostringstream text;
+    text << in.rdbuf();
+    const std::string hello = text.str();
+    const std::string name = "\\\\.\\COM" + std::to_string(port);
+    HANDLE line = CreateFileA(name.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (line == INVALID_HANDLE_VALUE) {
+        std::fprintf(stderr, "COM%d: the port does not open (error %lu)\n", int(port), GetLastError());
+        std::fflush(stderr);
+        return false;
+    }
+    DWORD written = 0;
+    const bool sent = WriteFile(line, hello.data(), DWORD(hello.size()), &written, nullptr) && written == hello.size();
+    if (!sent) {
+        std::fprintf(stderr, "COM%d: the port took %lu of %u bytes\n", int(port), written, unsigned(hello.size()));
+        std::fflush(stderr);
+    }
+    CloseHandle(line);
+    return sent;
+}
 
 STANDIN_API StandInAcquireHandle(int32_t *handle) { return EmuAcquireHandle(handle); }
 STANDIN_API StandInInit(int32_t handle, int32_t reserved) { return EmuInit(handle, reserved); }
@@ -18,6 +54,8 @@ STANDIN_API StandInConnectMeta(int32_t handle, const int32_t *words, int32_t *st
     // only words 1 and 16, so its own wider form is filled from them.
     if (!words)
         return EmuConnectMeta(handle, nullptr, stop_flag, report);
+    if (words[0] > 0 && !portDrill(words[0]))
+        return emuhandset::DevDrillFault;
     ConnectRequest request{};
     for (int i = 0; i < 18; ++i)
         request.words[i] = words[i];
