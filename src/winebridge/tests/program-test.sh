@@ -1,0 +1,120 @@
+#!/usr/bin/env bash
+# The real program on the Wine bridge, with the stand-in library behind it:
+#   1. the demo road: Select, Start on both fixtures, both handsets cleared;
+#   2. a failing delete ends its job FAIL; a stop during a slow connect ends
+#      that connect; the host killed in the middle of a job ends that job FAIL
+#      at once, and the next Start works on a new host.
+# The verdicts are read from the job records the station keeps.
+# Usage: program-test.sh <brisklon2> <bridge folder> <stand-in dll> <wine prefix>
+set -euo pipefail
+tool=$1
+bridge=$2
+standin=$3
+prefix=$4
+tools=$(cd "$(dirname "$0")/../../../tools" && pwd)
+work=$(mktemp -d)
+xvfb=
+tool_pid=
+cleanup() {
+    [ -n "$tool_pid" ] && kill "$tool_pid" 2>/dev/null || true
+    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+# The program finds the bridge before the emulated library beside it.
+export LD_LIBRARY_PATH=$bridge
+export HOME=$work
+
+bridge_settings() {
+    printf '[bridge]\nlibrary=%s\nprefix=%s\ncall_limit_ms=20000\n' "$standin" "$prefix" > devmode-bridge.ini
+}
+
+echo "== 1. the demo road on the bridge"
+"$tools/demo-station.sh" "$work/demo"
+cd "$work/demo"
+bridge_settings
+"$tools/drive-demo.sh" "$tool"
+for port in 3 4; do
+    test "$(cd "handsets/COM$port" && find C D -type f | sort | tr '\n' ' ')" = \
+        "C/system/Log_upper.txt C/system/contacts.db C/system/keep_log_calib.txt C/system/settings.db D/notes/todo.txt "
+done
+test "$(cat records/*.csv | tr -d '\r' | grep -c ',Daily,OK,,4,8,0,completed$')" -eq 2
+
+echo "== 2. faults"
+"$tools/demo-station.sh" "$work/faults"
+cd "$work/faults"
+bridge_settings
+printf '[drill]\nconnect_ms=60000\n' > handsets/COM3/handset.ini
+printf '[drill]\nconnect_ms=0\nfail_delete=log_\n' > handsets/COM4/handset.ini
+
+screen=:$((90 + RANDOM % 100))
+Xvfb "$screen" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+export DISPLAY=$screen
+for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+"$tool" &
+tool_pid=$!
+window=$(xdotool search --sync --onlyvisible --name 'Brisklon2 \[' | head -n 1)
+eval "$(xdotool getwindowgeometry --shell "$window")"
+menu=$(( ${BRISK_MENU_HEIGHT:-22} ))
+select_scheme() { xdotool mousemove $((X + 1 + 240 + 37)) $((Y + menu + 1 + 5 + 12)) click 1; sleep 0.3; }
+start() { xdotool mousemove $((X + ($1 - 1) * 317 + 96 + 60)) $((Y + menu + 44 + 336 + 20)) click 1; }
+
+records() { cat records/*.csv 2>/dev/null | tr -d '\r' | grep -v '^start,' || true; }
+# Waits for the fixture's n-th record and prints it.
+record_of() {
+    local fixture=$1 n=$2 line
+    for _ in $(seq 300); do
+        line=$(records | awk -F, -v f="$fixture" '$5 == f' | sed -n "${n}p")
+        [ -n "$line" ] && { echo "$line"; return 0; }
+        sleep 0.1
+    done
+    echo "no record $n of fixture $fixture" >&2
+    return 1
+}
+field() { echo "$1" | cut -d, -f"$2"; }
+ms_of() { date -d "$1" +%s%3N; }
+
+select_scheme
+# A failing delete: the system-file pass ends at its first delete.
+start 2
+line=$(record_of 2 1)
+echo "  $line"
+test "$(field "$line" 8),$(field "$line" 9),$(field "$line" 13)" = "FAIL,system-file delete,completed"
+
+# A stop during a slow connect.
+start 1
+sleep 1.5
+start 1
+line=$(record_of 1 1)
+echo "  $line"
+test "$(field "$line" 8),$(field "$line" 9),$(field "$line" 13)" = "FAIL,connect,stopped during connect"
+
+# The host killed in the middle of a job's deletes.
+printf '[drill]\nconnect_ms=0\n' > handsets/COM3/handset.ini
+for i in $(seq 100 159); do echo x > "handsets/COM3/C/system/log_$i.txt"; done
+start 1
+logs() { find handsets/COM3/C/system -name 'log_*' | wc -l; }
+for _ in $(seq 300); do [ "$(logs)" -lt 58 ] && break; sleep 0.02; done
+host=$(pgrep -P "$tool_pid" -f devmode-host | head -n 1)
+test -n "$host"
+killed_at=$(date +%s%3N)
+kill -9 "$host"
+line=$(record_of 1 2)
+echo "  $line"
+test "$(field "$line" 8),$(field "$line" 9),$(field "$line" 13)" = "FAIL,system-file delete,completed"
+took=$(( $(ms_of "$(field "$line" 2)") - killed_at ))
+echo "  the job ended $took ms after the host was killed"
+# Far below the call limit of 20 s: the fault itself ended the job.
+test "$took" -lt 5000
+test "$(logs)" -gt 0
+
+# The next Start works, on a new host.
+start 1
+line=$(record_of 1 3)
+echo "  $line"
+test "$(field "$line" 8),$(field "$line" 13)" = "OK,completed"
+test "$(logs)" -eq 0
+new_host=$(pgrep -P "$tool_pid" -f devmode-host | head -n 1)
+test -n "$new_host" && test "$new_host" != "$host"
+echo "== passed"
