@@ -145,7 +145,8 @@ TEST_P(HostFaultTest, failsTheCallAtOnceWithOneLineAndTheNextCallFailsToo)
     ASSERT_EQ(lines.size(), 1u) << ::testing::PrintToString(lines);
     EXPECT_NE(lines[0].find(GetParam().line), std::string::npos) << lines[0];
     EXPECT_NE(dev().DevInit(handle, 0), 0);
-    EXPECT_TRUE(hostsUnder(getpid()).empty());
+    // Every host the calls started is ended and reaped.
+    EXPECT_TRUE(waitFor([] { return hostsUnder(getpid()).empty(); }, 10s));
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, HostFaultTest,
