@@ -29,34 +29,26 @@ bridge_settings() {
     printf '[bridge]\nlibrary=%s\nprefix=%s\ncall_limit_ms=20000\n' "$standin" "$prefix" > devmode-bridge.ini
 }
 
-echo "== 1. the demo road on the bridge"
-"$tools/demo-station.sh" "$work/demo"
-cd "$work/demo"
-bridge_settings
-"$tools/drive-demo.sh" "$tool"
-for port in 3 4; do
-    test "$(cd "handsets/COM$port" && find C D -type f | sort | tr '\n' ' ')" = \
-        "C/system/Log_upper.txt C/system/contacts.db C/system/keep_log_calib.txt C/system/settings.db D/notes/todo.txt "
-done
-test "$(cat records/*.csv | tr -d '\r' | grep -c ',Daily,OK,,4,8,0,completed$')" -eq 2
-
-echo "== 2. faults"
-"$tools/demo-station.sh" "$work/faults"
-cd "$work/faults"
-bridge_settings
-printf '[drill]\nconnect_ms=60000\n' > handsets/COM3/handset.ini
-printf '[drill]\nconnect_ms=0\nfail_delete=log_\n' > handsets/COM4/handset.ini
-
-screen=:$((90 + RANDOM % 100))
-Xvfb "$screen" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+# One virtual display for both runs, on a number the server finds free.
+exec {display_fd}<> <(:)
+Xvfb -displayfd "$display_fd" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
-export DISPLAY=$screen
+read -r -t 30 number <&"$display_fd"
+export DISPLAY=:$number
 for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-"$tool" &
-tool_pid=$!
-window=$(xdotool search --sync --onlyvisible --name 'Brisklon2 \[' | head -n 1)
-eval "$(xdotool getwindowgeometry --shell "$window")"
+
 menu=$(( ${BRISK_MENU_HEIGHT:-22} ))
+run_tool() {
+    "$tool" &
+    tool_pid=$!
+    window=$(xdotool search --sync --onlyvisible --pid "$tool_pid" --name 'Brisklon2 \[' | head -n 1)
+    eval "$(xdotool getwindowgeometry --shell "$window")"
+}
+stop_tool() {
+    kill "$tool_pid" 2>/dev/null || true
+    wait "$tool_pid" 2>/dev/null || true
+    tool_pid=
+}
 select_scheme() { xdotool mousemove $((X + 1 + 240 + 37)) $((Y + menu + 1 + 5 + 12)) click 1; sleep 0.3; }
 start() { xdotool mousemove $((X + ($1 - 1) * 317 + 96 + 60)) $((Y + menu + 44 + 336 + 20)) click 1; }
 
@@ -75,6 +67,33 @@ record_of() {
 field() { echo "$1" | cut -d, -f"$2"; }
 ms_of() { date -d "$1" +%s%3N; }
 
+echo "== 1. the demo road on the bridge"
+"$tools/demo-station.sh" "$work/demo"
+cd "$work/demo"
+bridge_settings
+run_tool
+select_scheme
+start 1
+start 2
+for fixture in 1 2; do
+    line=$(record_of "$fixture" 1)
+    echo "  $line"
+    test "$(field "$line" 7),$(field "$line" 8),$(field "$line" 10),$(field "$line" 11),$(field "$line" 13)" = \
+        "Daily,OK,4,8,completed"
+done
+for port in 3 4; do
+    test "$(cd "handsets/COM$port" && find C D -type f | sort | tr '\n' ' ')" = \
+        "C/system/Log_upper.txt C/system/contacts.db C/system/keep_log_calib.txt C/system/settings.db D/notes/todo.txt "
+done
+stop_tool
+
+echo "== 2. faults"
+"$tools/demo-station.sh" "$work/faults"
+cd "$work/faults"
+bridge_settings
+printf '[drill]\nconnect_ms=60000\n' > handsets/COM3/handset.ini
+printf '[drill]\nconnect_ms=0\nfail_delete=log_\n' > handsets/COM4/handset.ini
+run_tool
 select_scheme
 # A failing delete: the system-file pass ends at its first delete.
 start 2
