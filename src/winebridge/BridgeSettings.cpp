@@ -74,7 +74,12 @@ std::string hostBesideUs()
     Dl_info info{};
     if (!dladdr(reinterpret_cast<void *>(&hostBesideUs), &info) || !info.dli_fname)
         return "devmode-host.exe";
-    std::string self = info.dli_fname;
+    // The program reaches this library through a link (the alternatives'
+    // libdevmode.so in the private library folder): the host stands beside
+    // the library itself, wherever the link leads.
+    char *real = ::realpath(info.dli_fname, nullptr);
+    std::string self = real ? real : info.dli_fname;
+    std::free(real);
     const auto slash = self.rfind('/');
     return (slash == std::string::npos ? std::string(".") : self.substr(0, slash)) + "/devmode-host.exe";
 }
