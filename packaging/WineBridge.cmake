@@ -94,4 +94,14 @@ endif()
 if(BUILD_TESTING AND NOT BRISK_SANITIZE)
     add_test(NAME station_launcher_wine COMMAND ${BRISK_PACKAGING_DIR}/tests/launcher-wine-test.sh)
     set_tests_properties(station_launcher_wine PROPERTIES TIMEOUT 120)
+    # The bridge's package as station_package built it beside the main one,
+    # and the real program through it with the tests' stand-in library.
+    if(BRISK_BRIDGE_PACKAGED)
+        add_test(NAME station_bridge_package
+            COMMAND ${BRISK_PACKAGING_DIR}/tests/bridge-package-test.sh ${CMAKE_BINARY_DIR}/package-build
+                    ${BRISK_STANDIN_DLL})
+        set_tests_properties(station_bridge_package PROPERTIES
+            TIMEOUT 600 RUN_SERIAL ON DEPENDS station_package SKIP_RETURN_CODE 77
+            RESOURCE_LOCK brisklon_exe_processes)
+    endif()
 endif()

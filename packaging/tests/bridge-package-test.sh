@@ -5,10 +5,15 @@
 # its manual page, and the maintainer scripts of both packages run as dpkg
 # runs them for another root (DPKG_ROOT): installing the bridge changes
 # nothing, the administrator switches to it and back, and removing it falls
-# back to the emulation. Exits 77 when no bridge package was built.
+# back to the emulation. Given the stand-in library of the tests, the real
+# program then runs on a demo station through the unpacked bridge and host,
+# set up by the unpacked brisklon2-wine-setup: Select, Start on both
+# fixtures, both handsets cleared. Exits 77 when no bridge package was built.
 set -euo pipefail
 build=$1
-version=$(sed -n 's/^project(Brisklon2 VERSION \([0-9.]*\).*/\1/p' "$(dirname "$0")/../../CMakeLists.txt")
+standin=${2:-}
+top=$(cd "$(dirname "$0")/../.." && pwd)
+version=$(sed -n 's/^project(Brisklon2 VERSION \([0-9.]*\).*/\1/p' "$top/CMakeLists.txt")
 arch=$(dpkg --print-architecture)
 multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
 deb=$build/brisklon2-wine-bridge_${version}_$arch.deb
@@ -18,7 +23,7 @@ if [ ! -f "$deb" ]; then
     exit 77
 fi
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+trap 'WINEPREFIX=$work/home/.local/share/brisklon2/wine wineserver -k 2>/dev/null || true; rm -rf "$work"' EXIT
 fails=0
 check() {
     if eval "$2"; then echo "ok   $1"; else echo "FAIL $1"; fails=$((fails + 1)); fi
@@ -85,5 +90,29 @@ mkdir -p "$work/home/.config/brisklon2" "$work/home/.local/share/brisklon2/wine"
 : > "$work/home/.config/brisklon2/devmode-bridge.ini"
 : > "$work/home/.local/share/brisklon2/wine/system.reg"
 check "not needed once the settings and the prefix are there" '! needed'
+rm -r "$work/home"
+
+if [ -n "$standin" ]; then
+    echo "== the unpacked program through the unpacked bridge, with the stand-in library"
+    # The demo station's fixtures sit on COM3 and COM4: here two ports of a
+    # tree of their own, as the COM dialog would list them.
+    "$top/tools/demo-station.sh" "$work/demo" >/dev/null
+    for k in 2 3; do
+        mkdir -p "$work/ports/sys/ttyS$k" "$work/ports/dev"
+        echo 4 > "$work/ports/sys/ttyS$k/type"
+        : > "$work/ports/dev/ttyS$k"
+    done
+    setup_status=0
+    env -u XDG_CONFIG_HOME -u XDG_DATA_HOME HOME="$work/home" "$root/usr/bin/brisklon2-wine-setup" \
+        --library "$standin" --station "$work/demo" \
+        --tty-class "$work/ports/sys" --dev-dir "$work/ports/dev" > "$work/setup.out" 2>&1 || setup_status=$?
+    sed 's/^/    | /' "$work/setup.out"
+    check "the unpacked set-up prepares the operator (status $setup_status)" '[ "$setup_status" -eq 0 ]'
+    drive_status=0
+    (cd "$work/demo" && env -u XDG_CONFIG_HOME HOME="$work/home" "$top/tools/drive-demo.sh" "$root/usr/bin/brisklon2") \
+        > "$work/drive.out" 2>&1 || drive_status=$?
+    sed 's/^/    | /' "$work/drive.out"
+    check "Select, Start on both fixtures: both handsets cleared through the bridge" '[ "$drive_status" -eq 0 ]'
+fi
 
 [ "$fails" -eq 0 ]

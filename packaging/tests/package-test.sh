@@ -207,10 +207,4 @@ done
 tool=
 check "the program exits with status 0 when its window is closed (status $status)" '[ "$status" = 0 ]'
 
-echo "== the Wine bridge's package, built beside this one"
-bridge_status=0
-"$tests/bridge-package-test.sh" "$build" || bridge_status=$?
-check "the Wine bridge's package (status $bridge_status; 77: not built here)" \
-    '[ "$bridge_status" -eq 0 ] || [ "$bridge_status" -eq 77 ]'
-
 [ "$fails" -eq 0 ]
