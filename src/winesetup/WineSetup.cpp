@@ -237,7 +237,7 @@ bool readable(const std::string &path, std::string &text)
 }
 
 // Makes the prefix once; an existing one is only checked.
-bool preparePrefix(const std::string &prefix, SetupReport &report)
+bool preparePrefix(const std::string &wine, const std::string &prefix, SetupReport &report)
 {
     const std::string reg = prefix + "/system.reg";
     struct stat st;
@@ -250,7 +250,7 @@ bool preparePrefix(const std::string &prefix, SetupReport &report)
     if (!existed) {
         std::error_code error;
         fs::create_directories(fs::path(prefix).parent_path(), error);
-        const int status = runWine(prefix, {"wineboot", "--init"}, true);
+        const int status = runWine(prefix, {wine, "wineboot", "--init"}, true);
         waitForWine(prefix);
         if (!readable(reg, registry)) {
             report.missing("prefix " + prefix + ": wineboot could not make it (status " + std::to_string(status) + ")");
@@ -358,8 +358,8 @@ std::string comName(int n)
 // dosdevices/com<n>; Wine makes its port links anew from that key whenever
 // it starts. The set-up's own entries are those leading to a serial device of
 // the kind the COM dialog lists; only those are removed when their port goes.
-void linkPorts(const SetupPaths &paths, const std::string &prefix, const std::map<int, std::string> &listed,
-               SetupReport &report)
+void linkPorts(const SetupPaths &paths, const std::string &wine, const std::string &prefix,
+               const std::map<int, std::string> &listed, SetupReport &report)
 {
     const std::map<int, std::string> registered = registryPorts(prefix);
     const std::string ours = paths.devDir + "/" + SysfsSerialComm::kOnBoardKind;
@@ -368,7 +368,7 @@ void linkPorts(const SetupPaths &paths, const std::string &prefix, const std::ma
     for (const auto &[n, device] : registered) {
         if (listed.count(n) || device.rfind(ours, 0) != 0)
             continue;
-        const int status = runWine(prefix, {"wine", "reg", "delete", kPortsKey, "/v", comName(n), "/f"});
+        const int status = runWine(prefix, {wine, "reg", "delete", kPortsKey, "/v", comName(n), "/f"});
         changed = true;
         std::error_code error;
         if (linkLeadsTo(dosdevices + std::to_string(n), device))
@@ -388,7 +388,7 @@ void linkPorts(const SetupPaths &paths, const std::string &prefix, const std::ma
         }
         int status = 0;
         if (!inRegistry) {
-            status = runWine(prefix, {"wine", "reg", "add", kPortsKey, "/v", comName(n), "/d", device, "/f"});
+            status = runWine(prefix, {wine, "reg", "add", kPortsKey, "/v", comName(n), "/d", device, "/f"});
             changed = true;
         }
         std::error_code error;
@@ -446,7 +446,7 @@ void runSetup(const SetupPaths &paths, SetupReport &report)
 {
     const bool wine = checkWine32(report);
 
-    std::string library = paths.library, prefix = paths.prefix;
+    std::string library = paths.library, prefix = paths.prefix, wineLauncher = "wine";
     std::error_code error;
     if (fs::exists(paths.settings, error)) {
         const auto keys = readSettings(paths.settings);
@@ -456,6 +456,8 @@ void runSetup(const SetupPaths &paths, SetupReport &report)
         };
         library = key("library");
         prefix = key("prefix");
+        if (!key("wine").empty())
+            wineLauncher = key("wine");
         if (library.empty() || prefix.empty())
             report.missing("settings " + paths.settings + ": 'library' and 'prefix' are both needed under [bridge]");
         else
@@ -474,14 +476,14 @@ void runSetup(const SetupPaths &paths, SetupReport &report)
     else if (!wine)
         report.skipped("prefix " + prefix + ": made once wine32 is there");
     else
-        prefixReady = preparePrefix(prefix, report);
+        prefixReady = preparePrefix(wineLauncher, prefix, report);
 
     if (!library.empty())
         checkLibrary(library, prefix, paths.settings, report);
 
     const std::map<int, std::string> listed = listedPorts(paths);
     if (prefixReady)
-        linkPorts(paths, prefix, listed, report);
+        linkPorts(paths, wineLauncher, prefix, listed, report);
     else
         report.skipped("the port links: no prefix");
     checkFixtures(paths, listed, report);
