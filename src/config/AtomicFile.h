@@ -35,9 +35,11 @@ bool replaceFileContent(const std::string &path, const std::string &content, int
 // `path` (its target's folder for a link): their temporary files are removed,
 // and a file they were rewriting in place gets its old bytes back when it is
 // a rewrite of the undo record's old bytes into its new ones cut short. What a
-// running writer has there is never touched, nor any file that someone else
-// than this user or the file's owner could have made or changed, nor an undo
-// file for another file: those are named once on standard error. Never fails;
+// running writer has there is never touched, nor any file that a user other
+// than this one, the file's owner or one who may write the file by its
+// permissions could have made or changed, nor an undo file for another file,
+// nor one this process could not remove after: those are named once on
+// standard error. Never fails;
 // what cannot be finished now stays for a later call. A write calls it, under
 // its lock, before it reads the file it rewrites (Leftovers.cpp).
 void finishInterruptedWrites(const std::string &path);

@@ -129,6 +129,8 @@ bool rewriteInPlace(const std::string &folder, const std::string &target, const 
         return false;
     // Whoever may read the file may read what a later writer would put back;
     // nobody but its writer may change it, or a later writer would not trust it.
+    // In a station folder the operators of a group share (files 664) that is
+    // 644: the colleague who starts next reads it and puts the bytes back.
     if (::fchown(undo.fd(), static_cast<uid_t>(-1), st.st_gid) != 0) {
     }
     if (::fchmod(undo.fd(), (st.st_mode & 0644) | S_IRUSR | S_IWUSR) != 0) {

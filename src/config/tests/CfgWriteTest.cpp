@@ -408,6 +408,209 @@ TEST(CfgWrite, aLeftoverSomeoneElseCouldHaveMadeIsLeftAlone)
         EXPECT_EQ(countOf(said, cfg.folder() + "/" + name + ":"), 1u) << said;
 }
 
+namespace {
+
+// Users of a station folder shared by a group of operators, known to the
+// system's user and group lists only in the namespace of the child that
+// finishes the leftovers.
+constexpr gid_t kOperators = 4300;
+constexpr uid_t kOperatorA = 4301;  // in the group by the group list
+constexpr uid_t kOperatorB = 4302;  // in the group by his primary group
+constexpr uid_t kOperatorC = 4303;  // in the group by his primary group
+constexpr uid_t kOutsider = 4304;   // not in the group
+constexpr int kNoNamespace = 77;
+
+bool becomeMember(uid_t user, std::vector<gid_t> groups)
+{
+    return ::setgroups(groups.size(), groups.data()) == 0 && ::setgid(groups.front()) == 0
+        && ::setuid(user) == 0;
+}
+
+std::vector<gid_t> groupsOfOperator(uid_t user)
+{
+    if (user == kOperatorA)
+        return {kOperatorA, kOperators};
+    if (user == kOutsider)
+        return {kOutsider};
+    return {kOperators};
+}
+
+// Runs `body` as `user` in a child that sees the operators in the system's
+// user and group lists (bind-mounted over the real ones in a mount namespace
+// of its own); kNoNamespace when it cannot have one.
+int asOperatorWhoKnowsTheOthers(uid_t user, const std::function<int()> &body)
+{
+    const TempCfg lists(std::string(), false);
+    const std::string passwd = lists.folder() + "/passwd";
+    const std::string group = lists.folder() + "/group";
+    TempCfg::writeFile(passwd, TempCfg::readFile("/etc/passwd") + "opa:x:4301:4301::/:/bin/sh\n"
+                                   + "opb:x:4302:4300::/:/bin/sh\nopc:x:4303:4300::/:/bin/sh\n"
+                                   + "outsider:x:4304:4304::/:/bin/sh\n");
+    TempCfg::writeFile(group, TempCfg::readFile("/etc/group") + "operators:x:4300:opa\nopa:x:4301:\n"
+                                  + "outsider:x:4304:\n");
+    return inChild([&] {
+        if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
+            || ::mount(passwd.c_str(), "/etc/passwd", nullptr, MS_BIND, nullptr) != 0
+            || ::mount(group.c_str(), "/etc/group", nullptr, MS_BIND, nullptr) != 0)
+            return kNoNamespace;
+        if (!becomeMember(user, groupsOfOperator(user)))
+            return 2;
+        return body();
+    });
+}
+
+// A station folder shared by the operators: root's, the group's, group-writable
+// and set-group-id (plus `extraBits`), with a cfg.ini of root's of mode `mode`.
+void shareAmongOperators(const TempCfg &cfg, mode_t folderMode, mode_t mode)
+{
+    ASSERT_EQ(::chown(cfg.folder().c_str(), 0, kOperators), 0);
+    ASSERT_EQ(::chmod(cfg.folder().c_str(), folderMode), 0);
+    ASSERT_EQ(::chown(cfg.path().c_str(), 0, kOperators), 0);
+    ASSERT_EQ(::chmod(cfg.path().c_str(), mode), 0);
+}
+
+} // namespace
+
+TEST(CfgWrite, aColleagueOfTheGroupPutsBackARewriteTornInASharedFolder)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "acts as several operators: needs root";
+    const struct
+    {
+        const char *what;
+        uid_t tornBy;
+        mode_t folderMode;
+        bool putBack; // by the colleague who starts next
+    } cases[] = {
+        {"torn by a member by the group list", kOperatorA, 02775, true},
+        {"torn by a member by his primary group", kOperatorC, 02775, true},
+        // The colleague could not remove the undo file after: its writer or root finishes it.
+        {"in a sticky folder", kOperatorA, 03775, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        TempCfg cfg(kLongFile);
+        shareAmongOperators(cfg, c.folderMode, 0664);
+        ASSERT_EQ(inChild([&] {
+                      if (!becomeMember(c.tornBy, groupsOfOperator(c.tornBy)))
+                          return 2;
+                      return writeKilledBeforeTheCut(cfg, "1");
+                  }),
+                  128 + SIGSYS);
+        const std::string torn = cfg.read();
+        ASSERT_NE(torn, kLongFile);
+        ASSERT_EQ(entriesOf(cfg.folder()).size(), 2u);
+        const std::string undo = cfg.folder() + "/" + entriesOf(cfg.folder()).front();
+        EXPECT_EQ(statOf(undo).st_mode & 07777, 0644u); // the colleague may read it
+
+        testing::internal::CaptureStderr();
+        const int code = asOperatorWhoKnowsTheOthers(kOperatorB, [&] {
+            ProfileFile file(cfg.path());
+            file.finishInterruptedWrites(); // start-up
+            return 0;
+        });
+        const std::string said = testing::internal::GetCapturedStderr();
+        if (code == kNoNamespace)
+            GTEST_SKIP() << "no mount namespace of its own to list the operators in";
+        ASSERT_EQ(code, 0);
+        if (c.putBack) {
+            EXPECT_EQ(cfg.read(), kLongFile);
+            EXPECT_EQ(entriesOf(cfg.folder()), std::vector<std::string>{"cfg.ini"});
+            EXPECT_EQ(said, "");
+        } else {
+            EXPECT_EQ(cfg.read(), torn);
+            EXPECT_EQ(countOf(said, undo + ": only its owner may remove it"), 1u) << said;
+            // The next start-up of the operator whose write was torn.
+            EXPECT_EQ(inChild([&] {
+                          if (!becomeMember(c.tornBy, groupsOfOperator(c.tornBy)))
+                              return 2;
+                          ProfileFile file(cfg.path());
+                          file.finishInterruptedWrites();
+                          return 0;
+                      }),
+                      0);
+            EXPECT_EQ(cfg.read(), kLongFile);
+            EXPECT_EQ(entriesOf(cfg.folder()), std::vector<std::string>{"cfg.ini"});
+        }
+        const struct stat st = statOf(cfg.path());
+        EXPECT_EQ(st.st_uid, 0u);
+        EXPECT_EQ(st.st_gid, kOperators);
+        EXPECT_EQ(st.st_mode & 07777, 0664u);
+    }
+}
+
+TEST(CfgWrite, anUndoFileOfSomeoneWhoMayNotWriteTheSharedFileIsLeftAlone)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "acts as several operators: needs root";
+    // Each plants an undo record that would put his own text in place of
+    // cfg.ini's, in a folder he may write.
+    const struct
+    {
+        const char *what;
+        uid_t planter;
+        mode_t fileMode;
+        bool groupObjectWrites; // by the access list's entry of the owning group
+    } cases[] = {
+        {"a user outside the group", kOutsider, 0664, true},
+        {"a member when the file is not group-writable", kOperatorA, 0644, true},
+        {"a member when only the access list's mask lets the group write", kOperatorA, 0664, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        TempCfg cfg(kFile);
+        shareAmongOperators(cfg, 0777, c.fileMode);
+        if (!c.groupObjectWrites) {
+            // user::rw- group::r-- group:0:rw- mask::rw- other::r--
+            const auto entry = [](uint16_t tag, uint16_t perm, uint32_t id) {
+                std::string e(8, '\0');
+                for (int i = 0; i < 2; ++i) {
+                    e[i] = char(tag >> (8 * i));
+                    e[2 + i] = char(perm >> (8 * i));
+                }
+                for (int i = 0; i < 4; ++i)
+                    e[4 + i] = char(id >> (8 * i));
+                return e;
+            };
+            const std::string acl = std::string("\x02\0\0\0", 4) + entry(0x01, 6, ~0u) + entry(0x04, 4, ~0u)
+                + entry(0x08, 6, 0) + entry(0x10, 6, ~0u) + entry(0x20, 4, ~0u);
+            if (::setxattr(cfg.path().c_str(), "system.posix_acl_access", acl.data(), acl.size(), 0) != 0)
+                continue; // the temporary folder's file system keeps no access lists
+            ASSERT_EQ(statOf(cfg.path()).st_mode & 07777, 0664u);
+        }
+        const std::string record
+            = undoRecord(statOf(cfg.path()), "cfg.ini", "[comm]\r\nselectlist=Evil\r\n", 100000);
+        const std::string planted = ".cfg-undo-" + std::to_string(endedProcess()) + "-1";
+        ASSERT_EQ(inChild([&] {
+                      if (!becomeMember(c.planter, groupsOfOperator(c.planter)))
+                          return 2;
+                      if (::access(cfg.path().c_str(), W_OK) == 0)
+                          return 4; // he could write the file: no hostile case
+                      const int fd = ::open((cfg.folder() + "/" + planted).c_str(),
+                                            O_WRONLY | O_CREAT | O_EXCL, 0644);
+                      return fd >= 0 && ::write(fd, record.data(), record.size()) == ssize_t(record.size())
+                          ? 0
+                          : 3;
+                  }),
+                  0);
+
+        testing::internal::CaptureStderr();
+        const int code = asOperatorWhoKnowsTheOthers(kOperatorB, [&] {
+            ProfileFile file(cfg.path());
+            file.finishInterruptedWrites();
+            return 0;
+        });
+        const std::string said = testing::internal::GetCapturedStderr();
+        if (code == kNoNamespace)
+            GTEST_SKIP() << "no mount namespace of its own to list the operators in";
+        ASSERT_EQ(code, 0);
+        EXPECT_EQ(cfg.read(), kFile);
+        EXPECT_EQ(entriesOf(cfg.folder()), (std::vector<std::string>{planted, "cfg.ini"}));
+        EXPECT_EQ(countOf(said, cfg.folder() + "/" + planted + ": owned by a user who may not write"), 1u)
+            << said;
+    }
+}
+
 TEST(CfgWrite, aCfgIniMountedOnItsOwnIsWritten)
 {
     if (::geteuid() != 0)
