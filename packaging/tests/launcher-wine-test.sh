@@ -21,9 +21,19 @@ STUB
 cat > "$prefix/bin/brisklon2-wine-setup" <<'STUB'
 #!/bin/sh
 echo "setup $(pwd) $*" >> "$BRISK_TEST_RUNS"
-[ "${1:-}" = --needed ] && exit "$BRISK_TEST_NEEDED"
+# Needed until a run has made the prefix.
+if [ "${1:-}" = --needed ]; then
+    [ "$BRISK_TEST_NEEDED" = 0 ] && [ ! -e "$BRISK_TEST_RUNS.prefix" ] && exit 0
+    exit 1
+fi
 echo "ok      the i386 architecture"
-[ "$BRISK_TEST_READY" = 1 ] && exit 0
+case $BRISK_TEST_READY in
+    1) exit 0 ;;
+    prefix)
+        : > "$BRISK_TEST_RUNS.prefix"
+        echo "missing library /x.dll: not found"
+        exit 1 ;;
+esac
 echo "missing wine32: install it with 'apt-get install wine32:i386'"
 echo "missing library /x.dll: not found"
 exit 1
@@ -37,9 +47,11 @@ check() {
 home=$work/home
 station=$home/.local/share/brisklon2/station
 mkdir -p "$home"
-# needed: the set-up's answer to --needed; ready: 1 when it finds nothing missing.
+# needed: the set-up's answer to --needed; ready: 1 when it finds nothing
+# missing, prefix when it makes the prefix but finds the library missing.
 launch() {
     : > "$work/runs"
+    rm -f "$work/runs.prefix"
     status=0
     env -i PATH="$PATH" HOME="$home" QT_QPA_PLATFORM=offscreen BRISK_TEST_RUNS="$work/runs" \
         BRISK_TEST_NEEDED="$1" BRISK_TEST_READY="$2" \
@@ -58,7 +70,11 @@ setup $station
 tool $station" ] && grep -qx "brisklon2-station: Preparing Wine for the device-mode library; this takes some seconds." "$work/err"'
 
 launch 0 0
-check "something missing: the start stops with the missing lines, the tool is not run" \
-    '[ "$status" -eq 1 ] && ! grep -q "^tool" "$work/runs" && grep -qx "wine32: install it with '"'"'apt-get install wine32:i386'"'"'" "$work/err" && grep -qx "library /x.dll: not found" "$work/err" && ! grep -q "i386 architecture" "$work/err"'
+check "no prefix made: the start stops with the missing lines, the tool is not run" \
+    '[ "$status" -eq 1 ] && ! grep -q "^tool" "$work/runs" && grep -q "Wine could not be prepared" "$work/err" && grep -qx "wine32: install it with '"'"'apt-get install wine32:i386'"'"'" "$work/err" && grep -qx "library /x.dll: not found" "$work/err" && ! grep -q "i386 architecture" "$work/err"'
+
+launch 0 prefix
+check "the prefix made, the library missing: told, and the tool starts" \
+    '[ "$status" -eq 0 ] && grep -q "^tool $station" "$work/runs" && grep -q "a job cannot start yet" "$work/err" && grep -qx "library /x.dll: not found" "$work/err"'
 
 [ "$fails" -eq 0 ]
