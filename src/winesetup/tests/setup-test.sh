@@ -91,6 +91,19 @@ check "a library not found: status 1 and the line" \
 run --settings "$work/nine.ini" --library "$work/nine.dll"
 check "a library lacking an operation: status 1 and the line" \
     '[ "$status" -eq 1 ] && has "missing library $work/nine.dll: it lacks ordinal 196 (DevConnectMeta)"'
+# Prefixes the set-up must not touch: a 64-bit one, and another user's.
+mkdir -p "$work/wide" "$work/theirs"
+printf 'WINE REGISTRY Version 2\n#arch=win64\n' > "$work/wide/system.reg"
+cp "$work/wide/system.reg" "$work/wide.before"
+run --settings "$work/wide.ini" --library "$work/ten.dll" --prefix "$work/wide"
+check "a 64-bit prefix: status 1, the line, and the prefix left as it was" \
+    '[ "$status" -eq 1 ] && has "missing prefix $work/wide: it is not a 32-bit prefix; move it away and run the set-up again" && cmp -s "$work/wide/system.reg" "$work/wide.before"'
+if [ "$(id -u)" -eq 0 ]; then
+    chown nobody "$work/theirs"
+    run --settings "$work/theirs.ini" --library "$work/ten.dll" --prefix "$work/theirs"
+    check "another user's prefix: status 1, the line, and nothing made in it" \
+        '[ "$status" -eq 1 ] && has "missing prefix $work/theirs: it belongs to another user, and Wine runs only a prefix its user owns" && [ -z "$(ls -A "$work/theirs")" ]'
+fi
 printf '[f1_setting]\r\nenable=1\r\ncom=7\r\n' > "$station/cfg.ini"
 run
 check "a fixture on a port with no device: status 1 and the line" \
