@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstring>
 #include <cstdlib>
 #include <dirent.h>
 #include <fstream>
@@ -245,3 +246,67 @@ TEST_F(BridgeFaultTest, theHostNeverOutlivesAProgramKilledDuringAConnect)
     // own server does afterwards.
     EXPECT_TRUE(waitFor([&] { return !running(hosts[0]); }, 10s)) << "host " << hosts[0] << " still runs";
 }
+
+#ifdef ECHO_DLL
+// Behind the bridge, a library that answers from its arguments alone: every
+// byte each way comes through as the program and the library wrote it.
+using BridgeMarshallingTest = BridgeFaultTest;
+
+TEST_F(BridgeMarshallingTest, everyByteCrossesTheChannelBothWays)
+{
+    writeText(station() / "devmode-bridge.ini", "[bridge]\nlibrary=" ECHO_DLL "\nprefix=" + testWinePrefix() + "\n");
+    int32_t handle = 0;
+    ASSERT_EQ(dev().DevAcquireHandle(&handle), 0);
+    EXPECT_EQ(handle, 0x7ffffffe);
+    EXPECT_EQ(dev().DevInit(handle, -5), 0x7ffffffe - 5);
+
+    // Words 1 to 18 unchanged, word 19 an address inside the host.
+    ConnectRequest r = request(3);
+    r.words[2] = int32_t(0x80000001u);
+    r.job = this;
+    uint32_t sum = 0, mix = 0;
+    for (int i = 0; i < 18; ++i) {
+        sum += uint32_t(r.words[i]);
+        mix ^= uint32_t(r.words[i]) * uint32_t(i + 1);
+    }
+    int32_t stop = 1234;
+    unsigned char report[DEV_CONNECT_REPORT_SIZE];
+    std::memset(report, 0xab, sizeof report);
+    EXPECT_EQ(dev().DevConnectMeta(handle, &r, &stop, report), 1234);
+    int32_t words[4];
+    std::memcpy(words, report, sizeof words);
+    EXPECT_EQ(uint32_t(words[0]), sum);
+    EXPECT_EQ(uint32_t(words[1]), mix);
+    EXPECT_EQ(words[2], 1);
+    EXPECT_EQ(words[3], handle);
+
+    // 8-bit texts as bytes, a find handle with its top bit, a 16-bit status.
+    int32_t find = 0;
+    uint16_t status = 0;
+    const char folder[] = "C:\\\xe9t\xe9\\\x80\xff";
+    EXPECT_EQ(dev().DevFindFirst(handle, folder, "*.*", 1, &find, &status), int32_t(std::strlen(folder) * 256 + 3));
+    EXPECT_EQ(find, int32_t(0x80000001u));
+    EXPECT_EQ(status, 0xfedc);
+
+    // The name buffer cut as the library cut it, the bytes past it untouched.
+    char name[80];
+    std::memset(name, '#', sizeof name);
+    int32_t entry = 0;
+    EXPECT_EQ(dev().DevFindGetName(find, name, 64, &entry), 64);
+    for (int i = 0; i < 63; ++i)
+        EXPECT_EQ(static_cast<unsigned char>(name[i]), 0xff - i) << i;
+    EXPECT_EQ(name[63], '\0');
+    EXPECT_EQ(std::string(name + 64, 16), std::string(16, '#'));
+    EXPECT_EQ(entry, find ^ 0x55aa55aa);
+
+    EXPECT_EQ(dev().DevFindNext(find), find);
+    int32_t slot = find;
+    EXPECT_EQ(dev().DevFindClose(&slot), 7);
+    EXPECT_EQ(slot, ~find);
+    EXPECT_EQ(dev().DevDeleteFile(handle, "\xe9\x01z\xff", &status), 4);
+    EXPECT_EQ(status, 0xffe9);
+    EXPECT_EQ(dev().DevDisconnect(handle), handle);
+    EXPECT_EQ(dev().DevReleaseHandle(&handle), 0);
+    EXPECT_EQ(handle, 0);
+}
+#endif
