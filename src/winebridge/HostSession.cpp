@@ -160,7 +160,8 @@ std::shared_ptr<HostSession> HostSession::start(const BridgeSettings &settings, 
         }
     }
     if (session->m_dead && session->m_helloStatus < 0) {
-        why = "the host ended before it was ready (" + settings.wine + " " + settings.host + ")";
+        why = "the host ended before it was ready (" + session->m_lastFault + "): " + settings.wine + " "
+            + settings.host;
         return nullptr;
     }
     if (session->m_helloStatus != 0) {
@@ -311,8 +312,10 @@ void HostSession::fail(const std::string &line, bool killHost)
         std::lock_guard lock(m_mutex);
         if (!m_dead) {
             m_dead = true;
-            if (!line.empty() && !m_ending)
+            // Before the greeting the fault is the start's, which says it.
+            if (!line.empty() && !m_ending && m_helloStatus >= 0)
                 report(line);
+            m_lastFault = line;
         }
         m_changed.notify_all();
     }

@@ -67,6 +67,7 @@ private:
     int m_pidfd = -1;
     int m_helloStatus = -1;
     std::string m_helloText;
+    std::string m_lastFault;
 
     std::mutex m_writeMutex;
     std::mutex m_mutex;

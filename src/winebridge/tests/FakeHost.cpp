@@ -45,6 +45,8 @@ void greet(int32_t status, const std::string &why)
 int main(int argc, char **argv)
 {
     const std::string mode = argc == 3 ? argv[2] : "";
+    if (mode == "die-early")
+        return 53;  // as Wine does when it cannot open the host
     if (mode == "cannot-load")
         greet(1, "cannot load the device-mode library Z:\\missing.dll (error 126)");
     else if (mode != "no-greeting")

@@ -155,6 +155,8 @@ INSTANTIATE_TEST_SUITE_P(Faults, HostFaultTest,
                                            FaultCase{"garbage", "a malformed message from the host"},
                                            FaultCase{"silent", "no answer to DevAcquireHandle within 300 ms"},
                                            FaultCase{"exit", "the host exited with status 3 during DevAcquireHandle"},
+                                           FaultCase{"die-early", "the host ended before it was ready (the host exited "
+                                                                  "with status 53"},
                                            FaultCase{"no-greeting", "the host did not start within 300 ms"},
                                            FaultCase{"cannot-load", "cannot load the device-mode library"}),
                          [](const auto &info) {
