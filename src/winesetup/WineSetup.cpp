@@ -261,7 +261,10 @@ bool preparePrefix(const std::string &wine, const std::string &prefix, SetupRepo
         report.missing("prefix " + prefix + ": it is not a 32-bit prefix; move it away and run the set-up again");
         return false;
     }
-    (existed ? report.ok("prefix " + prefix + " (32-bit)") : report.made("prefix " + prefix + " (32-bit)"));
+    if (existed)
+        report.ok("prefix " + prefix + " (32-bit)");
+    else
+        report.made("prefix " + prefix + " (32-bit)");
     return true;
 }
 
