@@ -250,6 +250,27 @@ TEST_F(BridgeFaultTest, theHostNeverOutlivesAProgramKilledDuringAConnect)
 }
 
 #ifdef ECHO_DLL
+// A library the host can't use is said once, with the host's reason, and
+// every call fails.
+TEST_F(BridgeFaultTest, aMissingLibraryOrOrdinalIsSaidOnceAndEveryCallFails)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        {"/nowhere/line.dll", "cannot load the device-mode library Z:\\nowhere\\line.dll (error 126)"},
+        {LACKING_DLL, "lacks ordinal 196"},
+    };
+    for (const auto &[dll, said] : cases) {
+        writeText(station() / "devmode-bridge.ini", "[bridge]\nlibrary=" + dll + "\nprefix=" + testWinePrefix() + "\n");
+        testing::internal::CaptureStderr();
+        int32_t handle = 0;
+        EXPECT_NE(dev().DevAcquireHandle(&handle), 0) << dll;
+        EXPECT_NE(dev().DevInit(handle, 0), 0) << dll;
+        EXPECT_NE(dev().DevConnectMeta(handle, nullptr, nullptr, nullptr), 0) << dll;
+        const auto lines = bridgeLines(testing::internal::GetCapturedStderr());
+        ASSERT_EQ(lines.size(), 1u) << ::testing::PrintToString(lines);
+        EXPECT_NE(lines[0].find(said), std::string::npos) << lines[0];
+    }
+}
+
 // Behind the bridge, a library that answers from its arguments alone: every
 // byte each way comes through as the program and the library wrote it.
 using BridgeMarshallingTest = BridgeFaultTest;
