@@ -211,7 +211,7 @@ BRIDGE_API int32_t DevAcquireHandle(int32_t *handle)
         std::lock_guard lock(st.mutex);
         // The library's own value, unless a handle from an earlier host holds it.
         while (programHandle == 0 || st.handles.count(programHandle))
-            programHandle = programHandle + 0x10000;
+            programHandle = int32_t(uint32_t(programHandle) + 0x10000u);
         st.handles[programHandle] = Handle{issued, false, 0};
     }
     *handle = programHandle;
