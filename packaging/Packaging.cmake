@@ -159,9 +159,9 @@ if(BUILD_TESTING AND NOT BRISK_SANITIZE)
     set_tests_properties(station_package PROPERTIES TIMEOUT 1800 RUN_SERIAL ON)
     add_test(NAME station_launcher COMMAND ${BRISK_PACKAGING_DIR}/tests/launcher-test.sh
         $<TARGET_FILE:brisklon2> $<TARGET_FILE:devmode> ${BRISK_PRIVATE_LIBDIR})
-    set_tests_properties(station_launcher PROPERTIES TIMEOUT 120)
+    set_tests_properties(station_launcher PROPERTIES TIMEOUT 300)
     # Makes a group and operators' accounts: run as root, skipped otherwise.
     add_test(NAME station_shared COMMAND ${BRISK_PACKAGING_DIR}/tests/shared-station-test.sh
         $<TARGET_FILE:brisklon2> $<TARGET_FILE:devmode> ${BRISK_PRIVATE_LIBDIR})
-    set_tests_properties(station_shared PROPERTIES TIMEOUT 180 SKIP_RETURN_CODE 77)
+    set_tests_properties(station_shared PROPERTIES TIMEOUT 600 SKIP_RETURN_CODE 77)
 endif()

@@ -7,7 +7,7 @@ packages=(
     cmake g++ clang libclang-rt-14-dev make pkg-config
     qt6-base-dev qt6-base-dev-tools libgl-dev
     libgtest-dev libgmock-dev libbenchmark-dev libjpeg-dev
-    xvfb xauth xdotool x11-utils imagemagick fonts-dejavu-core fonts-dejavu-extra fonts-liberation openbox
+    xvfb xauth xdotool x11-utils imagemagick fonts-dejavu-core fonts-dejavu-extra fonts-liberation openbox inotify-tools
     dpkg-dev file lintian desktop-file-utils appstream man-db python3-xlib
     gcc-mingw-w64-i686 g++-mingw-w64-i686 wine wine32:i386
 )

@@ -5,18 +5,18 @@
 # made, and saves screenshot.png.
 set -euo pipefail
 tool=$1
-screen=:$((90 + RANDOM % 100))
-
-Xvfb "$screen" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-tool_pid=
+. "$(dirname "$0")/../packaging/tests/virtual-display.sh"
+xvfb= tool_pid=
+display_file=$(mktemp)
 cleanup() {
     [ -n "$tool_pid" ] && kill "$tool_pid" 2>/dev/null || true
-    kill "$xvfb" 2>/dev/null || true
+    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
+    rm -f "$display_file"
 }
 trap cleanup EXIT
-export DISPLAY=$screen
-for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+# A display of its own, on a number the server finds free: runs at the same
+# time never meet on one.
+start_display "$display_file"
 
 list_handsets() {
     for port in 3 4; do
@@ -32,13 +32,18 @@ records_before=$(job_records)
 
 "$tool" &
 tool_pid=$!
-window=$(xdotool search --sync --onlyvisible --name 'Brisklon2 \[' | head -n 1)
+window=$(wait_window 120 --name 'Brisklon2 \[')
+if [ -z "$window" ]; then
+    echo "the main window did not show" >&2
+    exit 1
+fi
 eval "$(xdotool getwindowgeometry --shell "$window")"
 # Where the controls sit inside the window: below the menu bar, the top panel
 # (its one-pixel frame, then the Select button), then the two station windows.
 menu=$(( ${BRISK_MENU_HEIGHT:-22} ))
-click() { xdotool mousemove "$1" "$2" click 1; sleep 0.3; }
-click $((X + 1 + 240 + 37)) $((Y + menu + 1 + 5 + 12))
+# Select enables the Start buttons in its own handler, which the program runs
+# before it takes the clicks that follow.
+xdotool mousemove $((X + 1 + 240 + 37)) $((Y + menu + 1 + 5 + 12)) click 1
 for left in 0 317; do
     xdotool mousemove $((X + left + 96 + 60)) $((Y + menu + 44 + 336 + 20)) click 1
 done
@@ -51,9 +56,10 @@ done_both() {
         [ -z "$(ls "handsets/COM$port/D/photos")" ] || return 1
     done
 }
-for _ in $(seq 300); do done_both && break; sleep 0.1; done
+wait_for 180 done_both || true
 # A job's record is on disk before its Start button comes back.
-for _ in $(seq 100); do [ "$(job_records)" -ge $((records_before + 2)) ] && break; sleep 0.1; done
+recorded() { [ "$(job_records)" -ge $((records_before + 2)) ]; }
+wait_for 60 recorded || true
 sleep 1.5
 import -window root screenshot.png
 echo "== handsets after"

@@ -178,14 +178,15 @@ start_display "$work/display"
 screen=$DISPLAY
 (launch "$home" "" "$screen"; echo "$status" > "$work/dialog.status") &
 launcher=$!
-dialog=$(timeout 20 xdotool search --sync --onlyvisible --name '^Brisklon2$' 2>/dev/null | head -n 1 || true)
+dialog=$(wait_window 60 --name '^Brisklon2$')
 check "with a display, a dialog window titled Brisklon2 shows" '[ -n "$dialog" ]'
 [ -z "$dialog" ] || xdotool windowkill "$dialog"
 ended=no
-for _ in $(seq 100); do
-    kill -0 "$launcher" 2>/dev/null || { ended=yes; wait "$launcher" || true; break; }
-    sleep 0.1
-done
+launcher_ended() { ! kill -0 "$launcher" 2>/dev/null; }
+if wait_for 60 launcher_ended; then
+    ended=yes
+    wait "$launcher" || true
+fi
 check "once the dialog is dismissed the launcher ends with status 1" \
     '[ "$ended" = yes ] && [ "$(cat "$work/dialog.status")" = 1 ]'
 

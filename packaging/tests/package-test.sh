@@ -155,9 +155,9 @@ start_display "$work/display"
 
 env -u XDG_DATA_HOME HOME="$home" "$root/usr/bin/brisklon2-station" &
 tool=$!
-window=$(timeout 60 xdotool search --sync --onlyvisible --name 'Brisklon2 \[' | head -n 1 || true)
+window=$(wait_window 120 --name 'Brisklon2 \[')
 if [ -z "$window" ]; then
-    echo "FAIL the unpacked program's main window did not show within a minute"
+    echo "FAIL the unpacked program's main window did not show within two minutes"
     exit 1
 fi
 check "the launcher made the station folder from the sample" \
@@ -167,21 +167,20 @@ check "the launcher made the station folder from the sample" \
 eval "$(xdotool getwindowgeometry --shell "$window")"
 menu=22
 # Select writes the chosen scheme back to cfg.ini, which is replaced by a new
-# file: the Start buttons are enabled just after.
+# file, and enables the Start buttons in the same handler, which the program
+# runs before it takes the clicks that follow.
 before=$(stat -c %i "$station/cfg.ini")
 xdotool mousemove $((X + 1 + 240 + 37)) $((Y + menu + 1 + 5 + 12)) click 1
-for _ in $(seq 100); do [ "$(stat -c %i "$station/cfg.ini")" != "$before" ] && break; sleep 0.1; done
-sleep 0.3
+replaced() { [ "$(stat -c %i "$station/cfg.ini")" != "$before" ]; }
+wait_for 60 replaced || true
 for left in 0 317; do
     xdotool mousemove $((X + left + 96 + 60)) $((Y + menu + 44 + 336 + 20)) click 1
 done
 # The scheme spares keep_ files and every file without a delete prefix.
 cleared="C/system/contacts.db C/system/keep_log_calib.txt C/system/settings.db "
 handset_files() { (cd "$station/handsets/COM$1" && find C D -type f | sort | tr '\n' ' '); }
-for _ in $(seq 300); do
-    [ "$(handset_files 3)" = "$cleared" ] && [ "$(handset_files 4)" = "$cleared" ] && break
-    sleep 0.1
-done
+both_cleared() { [ "$(handset_files 3)" = "$cleared" ] && [ "$(handset_files 4)" = "$cleared" ]; }
+wait_for 180 both_cleared || true
 for port in 3 4; do
     check "Start on the fixture of COM$port clears its handset" '[ "$(handset_files $port)" = "$cleared" ]'
 done
@@ -189,22 +188,7 @@ done
 # screen is kept beside the package for a look.
 sleep 1.5
 import -window root "$build/station-package.png"
-# On a bare X server (no window manager) Qt now and then lets a first close
-# request pass unseen, with the old program as with this one; an operator
-# would click again, and so does the test, every two seconds.
-status=timeout
-for attempt in $(seq 10); do
-    "$tests/close-window.py" "$window" 2>/dev/null || true
-    for _ in $(seq 20); do
-        if ! kill -0 "$tool" 2>/dev/null; then
-            status=0
-            wait "$tool" || status=$?
-            break 2
-        fi
-        sleep 0.1
-    done
-done
-tool=
+close_window "$window"
 check "the program exits with status 0 when its window is closed (status $status)" '[ "$status" = 0 ]'
 
 [ "$fails" -eq 0 ]

@@ -98,79 +98,86 @@ start_as() {
     runuser -u "$1" -- env -i PATH=/usr/bin:/bin HOME="$work/home-$1" DISPLAY="$screen" \
         "$launcher" > "$work/$1.out" 2> "$work/$1.err" &
     tool=$!
-    window=$(timeout 60 xdotool search --sync --onlyvisible --name 'Brisklon2 \[' | head -n 1 || true)
+    window=$(wait_window 120 --name 'Brisklon2 \[')
     [ -n "$window" ] || { echo "FAIL the main window of $1's start did not show"; cat "$work/$1.err"; exit 1; }
     eval "$(xdotool getwindowgeometry --shell "$window")"
 }
-# Waits, within bounds, for the tool to end; prints its status.
+# Waits, within bounds, for the tool to end; sets status to its exit status,
+# or to "timeout".
 ended() {
-    local status=timeout
-    for _ in $(seq 100); do
-        kill -0 "$tool" 2>/dev/null || { status=0; wait "$tool" || status=$?; break; }
-        sleep 0.1
-    done
-    tool=
-    echo "$status"
+    status=timeout
+    if wait_for 60 tool_ended; then
+        status=0
+        wait "$tool" || status=$?
+        tool=
+    fi
 }
+# Keys for a dialog go where the input focus is, which the program moves to a
+# dialog only a moment after it shows: the test puts it there, as the
+# operator's click on the dialog would.
+focus() { xdotool windowfocus --sync "$1"; }
 menu=22
 click() { xdotool mousemove "$1" "$2" click 1; }
 select_scheme() { click $((X + 1 + 240 + 37)) $((Y + menu + 1 + 5 + 12)); }
 start_fixture() { click $((X + $1 + 96 + 60)) $((Y + menu + 44 + 336 + 20)); }
 records() { cat "$shared"/records/*.csv 2>/dev/null | grep -v '^start,' || true; }
 # Waits, within bounds, for the records to hold $1 lines.
-wait_records() {
-    for _ in $(seq 300); do [ "$(records | wc -l)" -ge "$1" ] && return; sleep 0.1; done
-}
+has_records() { [ "$(records | wc -l)" -ge "$1" ]; }
+wait_records() { wait_for 120 has_records "$1" || true; }
+# Waits, within bounds, until cfg.ini is written: its inode, time or size
+# differ from $1.
+cfg_stamp() { stat -c %i.%.9Y.%s "$cfg"; }
+changed() { [ "$(cfg_stamp)" != "$1" ]; }
+wait_cfg_written() { wait_for 60 changed "$1" || true; }
 
 # The first operator picks the second scheme, Selects, runs fixture 1, then
 # in Config > setting moves fixture 1 to COM4 and takes fixture 2 out of use.
 start_as "$in_group_a"
-before=$(stat -c %Y.%s "$cfg")
+before=$(cfg_stamp)
 click $((X + 1 + 98 + 60)) $((Y + menu + 1 + 7 + 10))
-sleep 0.3
 xdotool key Down Return
 select_scheme
-for _ in $(seq 100); do [ "$(stat -c %Y.%s "$cfg")" != "$before" ] && break; sleep 0.1; done
+wait_cfg_written "$before"
 check "the first operator's Select writes the shared cfg.ini, which stays the group's" \
     'tr -d "\r" < "$cfg" | grep -qx "Selected=1" && [ "$(stat -c "%U %G %a" "$cfg")" = "root $group 664" ]'
 start_fixture 0
 wait_records 1
-# Config > setting, the first item of the first menu; the menu is tried again
-# when the dialog does not show.
-dialog=
-for _ in 1 2 3; do
-    click $((X + 20)) $((Y + 10))
-    sleep 0.3
-    xdotool key Down Return
-    dialog=$(timeout 3 xdotool search --sync --onlyvisible --name '^COM Config$' | head -n 1 || true)
-    [ -n "$dialog" ] && break
-done
+# Config > setting, the first item of the first menu. The menu opens on the
+# press and takes the keys that follow, in order.
+click $((X + 20)) $((Y + 10))
+xdotool key Down Return
+dialog=$(wait_window 60 --name '^COM Config$')
 check "Config > setting opens for the first operator" '[ -n "$dialog" ]'
+confirm=
 if [ -n "$dialog" ]; then
     eval "$(xdotool getwindowgeometry --shell --prefix D "$dialog")"
+    focus "$dialog"
     click $((DX + 120 + 20)) $((DY + 15 + 10))
     xdotool key ctrl+a type 4
     click $((DX + 64 + 8)) $((DY + 64 + 8))
     click $((DX + 16 + 37)) $((DY + 104 + 12))
-    confirm=$(timeout 10 xdotool search --sync --onlyvisible --name '^Confirm$' | head -n 1 || true)
-    [ -z "$confirm" ] || { xdotool mousemove --window "$confirm" 10 10; xdotool key Return; }
+    confirm=$(wait_window 60 --name '^Confirm$')
+    [ -z "$confirm" ] || { focus "$confirm"; xdotool key Return; }
 fi
-check "the first operator's tool ends after the change, status 0" '[ "$(ended)" = 0 ]'
+check "the change is confirmed" '[ -n "$confirm" ]'
+ended
+check "the first operator's tool ends after the change, status 0 (status $status)" '[ "$status" = 0 ]'
+# A tool still running would be mistaken for the second operator's.
+[ -z "$tool" ] || { kill "$tool"; wait "$tool" || true; tool=; }
 check "the fixture settings are in the shared cfg.ini" \
     'tr -d "\r" < "$cfg" | grep -A2 -x "\[f1_setting\]" | grep -qx "com=4" && tr -d "\r" < "$cfg" | grep -A2 -x "\[f2_setting\]" | grep -qx "enable=0"'
 
 # The second operator Selects the scheme preselected and presses both Start
 # buttons: only fixture 1 may run, on COM4, with the second scheme.
 start_as "$in_group_b"
-before=$(stat -c %Y.%s "$cfg")
+before=$(cfg_stamp)
 select_scheme
-for _ in $(seq 100); do [ "$(stat -c %Y.%s "$cfg")" != "$before" ] && break; sleep 0.1; done
+wait_cfg_written "$before"
 start_fixture 0
 start_fixture 317
 wait_records 2
-"$tests/close-window.py" "$window" 2>/dev/null || true
-for _ in 1 2 3 4 5; do kill -0 "$tool" 2>/dev/null || break; sleep 2; "$tests/close-window.py" "$window" 2>/dev/null || true; done
-check "the second operator's tool ends with status 0" '[ "$(ended)" = 0 ]'
+close_window "$window"
+check "the second operator's tool ends with status 0 (status $status)" '[ "$status" = 0 ]'
 # fixture, com_port, scheme, verdict of each record, in order.
 fields() { records | awk -F, '{ print $5, $6, $7, $8 }'; }
 check "the second operator worked with the first's scheme and fixture settings, one day file for both" \

@@ -2,7 +2,7 @@
 """The top-level windows of an X display as a person sees them: one line per
 named window, with its name, its own area and its frame (x y width height
 each), as the window manager draws it, or the window itself when none does."""
-from Xlib import X, display
+from Xlib import X, display, error
 
 screen = display.Display()
 root = screen.screen().root
@@ -23,8 +23,17 @@ def name_of(window):
 def named_windows(parent=root, top=None):
     """(name, window, the child of the root that holds it) for every viewable
     named window: that child is the frame a window manager put around it."""
-    for child in parent.query_tree().children:
-        if child.get_attributes().map_state != X.IsViewable:
+    try:
+        children = parent.query_tree().children
+    except error.XError:
+        return
+    for child in children:
+        # A window may go between the listing and the look at it: a menu
+        # closing, a dialog ending. It is then no longer shown.
+        try:
+            if child.get_attributes().map_state != X.IsViewable:
+                continue
+        except error.XError:
             continue
         holder = top or child
         name = name_of(child)
@@ -43,7 +52,10 @@ def rectangle(window):
 
 
 for name, window, holder in named_windows():
-    own = rectangle(window)
-    frame = rectangle(holder)
+    try:
+        own = rectangle(window)
+        frame = rectangle(holder)
+    except error.XError:
+        continue
     print("%s|%d %d %d %d|%d %d %d %d" % ((name,) + own + frame))
 screen.close()

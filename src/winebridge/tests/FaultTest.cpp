@@ -107,14 +107,18 @@ protected:
         HandsetFixture::TearDown();
     }
 
-    // Settings whose "wine" is the fake host, misbehaving as mode says.
+    // Settings whose "wine" is the fake host, misbehaving as mode says. Only
+    // the limit the mode runs into is short: the others leave a loaded
+    // machine all the time it needs to start the host and read its answer.
     void fakeHost(const std::string &mode)
     {
+        const std::string start = mode == "no-greeting" ? "300" : "60000";
+        const std::string call = mode == "silent" ? "300" : "60000";
         fs::create_directories(station() / "prefix");
         writeText(station() / "prefix/system.reg", "");
         writeText(station() / "devmode-bridge.ini",
                   "[bridge]\nwine=" FAKE_HOST "\nlibrary=" + mode + "\nprefix=" + (station() / "prefix").string()
-                      + "\nstart_limit_ms=300\ncall_limit_ms=300\nconnect_limit_ms=300\n");
+                      + "\nstart_limit_ms=" + start + "\ncall_limit_ms=" + call + "\nconnect_limit_ms=60000\n");
     }
 
     std::string m_home;
@@ -141,7 +145,8 @@ TEST_P(HostFaultTest, failsTheCallAtOnceWithOneLineAndTheNextCallFailsToo)
     int32_t handle = 0x5a5a;
     const auto started = std::chrono::steady_clock::now();
     EXPECT_NE(dev().DevAcquireHandle(&handle), 0);
-    EXPECT_LT(std::chrono::steady_clock::now() - started, 5s);
+    // Well within the other limits: the fault itself ended the call.
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 30s);
     const auto lines = bridgeLines(testing::internal::GetCapturedStderr());
     ASSERT_EQ(lines.size(), 1u) << ::testing::PrintToString(lines);
     EXPECT_NE(lines[0].find(GetParam().line), std::string::npos) << lines[0];

@@ -12,11 +12,13 @@ bridge=$2
 standin=$3
 prefix=$4
 tools=$(cd "$(dirname "$0")/../../../tools" && pwd)
+. "$tools/../packaging/tests/virtual-display.sh"
 work=$(mktemp -d)
 xvfb=
-tool_pid=
+tool_pid= watcher=
 cleanup() {
     [ -n "$tool_pid" ] && kill "$tool_pid" 2>/dev/null || true
+    [ -n "$watcher" ] && kill "$watcher" 2>/dev/null || true
     [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
     rm -rf "$work"
 }
@@ -25,23 +27,23 @@ trap cleanup EXIT
 export LD_LIBRARY_PATH=$bridge
 export HOME=$work
 
+# The limits are generous: on a loaded machine Wine may take its time to
+# start the host, and a call that hangs is not what these runs look for.
+call_limit_ms=60000
 bridge_settings() {
-    printf '[bridge]\nlibrary=%s\nprefix=%s\ncall_limit_ms=20000\n' "$standin" "$prefix" > devmode-bridge.ini
+    printf '[bridge]\nlibrary=%s\nprefix=%s\nstart_limit_ms=120000\ncall_limit_ms=%s\n' \
+        "$standin" "$prefix" "$call_limit_ms" > devmode-bridge.ini
 }
 
 # One virtual display for both runs, on a number the server finds free.
-exec {display_fd}<> <(:)
-Xvfb -displayfd "$display_fd" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-read -r -t 30 number <&"$display_fd"
-export DISPLAY=:$number
-for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+start_display "$work/display"
 
 menu=$(( ${BRISK_MENU_HEIGHT:-22} ))
 run_tool() {
     "$tool" &
     tool_pid=$!
-    window=$(xdotool search --sync --onlyvisible --pid "$tool_pid" --name 'Brisklon2 \[' | head -n 1)
+    window=$(wait_window 120 --pid "$tool_pid" --name 'Brisklon2 \[')
+    [ -n "$window" ] || { echo "the main window did not show" >&2; return 1; }
     eval "$(xdotool getwindowgeometry --shell "$window")"
 }
 stop_tool() {
@@ -49,14 +51,16 @@ stop_tool() {
     wait "$tool_pid" 2>/dev/null || true
     tool_pid=
 }
-select_scheme() { xdotool mousemove $((X + 1 + 240 + 37)) $((Y + menu + 1 + 5 + 12)) click 1; sleep 0.3; }
+# Select enables the Start buttons in its own handler, which the program runs
+# before it takes the clicks that follow.
+select_scheme() { xdotool mousemove $((X + 1 + 240 + 37)) $((Y + menu + 1 + 5 + 12)) click 1; }
 start() { xdotool mousemove $((X + ($1 - 1) * 317 + 96 + 60)) $((Y + menu + 44 + 336 + 20)) click 1; }
 
 records() { cat records/*.csv 2>/dev/null | tr -d '\r' | grep -v '^start,' || true; }
 # Waits for the fixture's n-th record and prints it.
 record_of() {
-    local fixture=$1 n=$2 line
-    for _ in $(seq 300); do
+    local fixture=$1 n=$2 line end=$((SECONDS + 180))
+    while [ "$SECONDS" -lt "$end" ]; do
         line=$(records | awk -F, -v f="$fixture" '$5 == f' | sed -n "${n}p")
         [ -n "$line" ] && { echo "$line"; return 0; }
         sleep 0.1
@@ -65,6 +69,22 @@ record_of() {
     return 1
 }
 field() { echo "$1" | cut -d, -f"$2"; }
+# watch_open FILE: from now, notes the first time FILE is opened;
+# connect_begun waits, within bounds, for that.
+watch_open() {
+    inotifywait -t 180 -e open "$1" > /dev/null 2> "$work/watch.err" &
+    watcher=$!
+    if ! wait_for 60 grep -q "Watches established" "$work/watch.err"; then
+        cat "$work/watch.err" >&2
+        return 1
+    fi
+}
+connect_begun() {
+    local status=0
+    wait "$watcher" || status=$?
+    watcher=
+    [ "$status" -eq 0 ] || { echo "the connect never read the handset's drills ($status)" >&2; return 1; }
+}
 ms_of() { date -d "$1" +%s%3N; }
 
 echo "== 1. the demo road on the bridge"
@@ -101,9 +121,12 @@ line=$(record_of 2 1)
 echo "  $line"
 test "$(field "$line" 8),$(field "$line" 9),$(field "$line" 13)" = "FAIL,system-file delete,completed"
 
-# A stop during a slow connect.
+# A stop during a slow connect. The job shows its stop button before it
+# calls the connect, and the handset reads its drills once the connect has
+# begun: that read is when the operator presses again.
+watch_open handsets/COM3/handset.ini
 start 1
-sleep 1.5
+connect_begun
 start 1
 line=$(record_of 1 1)
 echo "  $line"
@@ -114,7 +137,8 @@ printf '[drill]\nconnect_ms=0\n' > handsets/COM3/handset.ini
 for i in $(seq 100 159); do echo x > "handsets/COM3/C/system/log_$i.txt"; done
 start 1
 logs() { find handsets/COM3/C/system -name 'log_*' | wc -l; }
-for _ in $(seq 300); do [ "$(logs)" -lt 58 ] && break; sleep 0.02; done
+deleting() { [ "$(logs)" -lt 58 ]; }
+wait_for 120 deleting || { echo "the job's deletes never began" >&2; exit 1; }
 host=$(pgrep -P "$tool_pid" -f devmode-host | head -n 1)
 test -n "$host"
 killed_at=$(date +%s%3N)
@@ -124,8 +148,8 @@ echo "  $line"
 test "$(field "$line" 8),$(field "$line" 9),$(field "$line" 13)" = "FAIL,system-file delete,completed"
 took=$(( $(ms_of "$(field "$line" 2)") - killed_at ))
 echo "  the job ended $took ms after the host was killed"
-# Far below the call limit of 20 s: the fault itself ended the job.
-test "$took" -lt 5000
+# Far below the call limit: the fault itself ended the job.
+test "$took" -lt $((call_limit_ms / 2))
 test "$(logs)" -gt 0
 
 # The next Start works, on a new host.
