@@ -161,7 +161,10 @@ if(BUILD_TESTING AND NOT BRISK_SANITIZE)
         $<TARGET_FILE:brisklon2> $<TARGET_FILE:devmode> ${BRISK_PRIVATE_LIBDIR})
     set_tests_properties(station_launcher PROPERTIES TIMEOUT 300)
     # Makes a group and operators' accounts: run as root, skipped otherwise.
+    # The second operator's close runs the close sequence, which ends
+    # processes of the name the platform tests start.
     add_test(NAME station_shared COMMAND ${BRISK_PACKAGING_DIR}/tests/shared-station-test.sh
         $<TARGET_FILE:brisklon2> $<TARGET_FILE:devmode> ${BRISK_PRIVATE_LIBDIR})
-    set_tests_properties(station_shared PROPERTIES TIMEOUT 600 SKIP_RETURN_CODE 77)
+    set_tests_properties(station_shared PROPERTIES TIMEOUT 600 SKIP_RETURN_CODE 77
+        RESOURCE_LOCK brisklon_exe_processes)
 endif()
