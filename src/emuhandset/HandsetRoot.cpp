@@ -7,6 +7,10 @@
 #include <string>
 #include <vector>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 namespace fs = std::filesystem;
 
 namespace emuhandset {
@@ -163,6 +167,18 @@ bool HandsetRoot::contains(const fs::path &p) const
 
 bool HandsetRoot::isDrillFile(const fs::path &file) const
 {
+#ifdef _WIN32
+    // Proving identity there opens both files, several round trips to the
+    // file layer's server each, and a search asks it of every entry. Two files
+    // that differ in size or last write time are not one file, and a plain
+    // attribute read tells that without opening either.
+    WIN32_FILE_ATTRIBUTE_DATA a, b;
+    if (GetFileAttributesExW(file.c_str(), GetFileExInfoStandard, &a)
+        && GetFileAttributesExW(drillFile().c_str(), GetFileExInfoStandard, &b)
+        && (a.nFileSizeLow != b.nFileSizeLow || a.nFileSizeHigh != b.nFileSizeHigh
+            || CompareFileTime(&a.ftLastWriteTime, &b.ftLastWriteTime) != 0))
+        return false;
+#endif
     // Compared by identity, so neither another name of the same file nor a
     // link leading back to the top folder reaches it.
     std::error_code ec;

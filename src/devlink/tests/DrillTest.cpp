@@ -61,4 +61,22 @@ TEST_P(DrillTest, theDrillFileIsNeverListed)
     EXPECT_EQ(list(handle, "C:"), std::vector<std::string>{"a"});
 }
 
+// Another name of the drill file inside a drive is the drill file; a file
+// that only looks like it, same size and same time, is a file of the handset.
+TEST_P(DrillTest, anotherNameOfTheDrillFileIsHiddenAndALookAlikeIsNot)
+{
+    const fs::path handset = addHandset(1);
+    const fs::path drill = handset / "handset.ini";
+    makeFile(handset / "C/twin.ini", "[drill]\nconnect_ms=0\n");
+    fs::create_hard_link(drill, handset / "C/copy.ini");
+    fs::last_write_time(handset / "C/twin.ini", fs::last_write_time(drill));
+    const int32_t handle = connected(1);
+    EXPECT_EQ(list(handle, "C:\\"), std::vector<std::string>{"twin.ini"});
+    uint16_t status = 0;
+    EXPECT_NE(dev().DevDeleteFile(handle, "copy.ini", &status), 0);
+    EXPECT_EQ(dev().DevDeleteFile(handle, "twin.ini", &status), 0);
+    EXPECT_TRUE(fs::exists(drill));
+    EXPECT_TRUE(fs::exists(handset / "C/copy.ini"));
+}
+
 DEV_CONTRACT_SUITE(DrillTest);

@@ -54,16 +54,16 @@ constexpr int32_t kNotCalled = -1;
 
 HANDLE g_in;
 HANDLE g_out;
-CRITICAL_SECTION g_outLock;
+SRWLOCK g_outLock = SRWLOCK_INIT;
 
 // The connects in progress, by call id, so a stop can reach the word the
 // library watches.
-CRITICAL_SECTION g_stopLock;
+SRWLOCK g_stopLock = SRWLOCK_INIT;
 std::map<uint32_t, volatile LONG *> g_stopWords;
 
 void sendFramed(const std::string &bytes)
 {
-    EnterCriticalSection(&g_outLock);
+    AcquireSRWLockExclusive(&g_outLock);
     const char *p = bytes.data();
     size_t left = bytes.size();
     while (left > 0) {
@@ -73,7 +73,7 @@ void sendFramed(const std::string &bytes)
         p += written;
         left -= written;
     }
-    LeaveCriticalSection(&g_outLock);
+    ReleaseSRWLockExclusive(&g_outLock);
 }
 
 bool readExact(void *out, size_t n)
@@ -132,15 +132,15 @@ void serve(const Call &call, Writer &reply)
         if (!in.ok() || !g_ready)
             break;
         words[kRequestWords] = int32_t(reinterpret_cast<uintptr_t>(&call));
-        EnterCriticalSection(&g_stopLock);
+        AcquireSRWLockExclusive(&g_stopLock);
         g_stopWords[call.id] = &stop;
-        LeaveCriticalSection(&g_stopLock);
+        ReleaseSRWLockExclusive(&g_stopLock);
         const int32_t result = g_lib.connectMeta(handle, hasRequest ? words : nullptr,
                                                  hasStop ? const_cast<int32_t *>(reinterpret_cast<volatile int32_t *>(&stop)) : nullptr,
                                                  hasReport ? report : nullptr);
-        EnterCriticalSection(&g_stopLock);
+        AcquireSRWLockExclusive(&g_stopLock);
         g_stopWords.erase(call.id);
-        LeaveCriticalSection(&g_stopLock);
+        ReleaseSRWLockExclusive(&g_stopLock);
         reply.i32(result);
         reply.raw(report, sizeof report);
         return;
@@ -243,60 +243,83 @@ void runCall(Call *call)
     delete call;
 }
 
-// Workers that make calls; an idle one takes the next call, and a new one is
-// made when all are busy, so a connect that waits for its handset never
-// holds up the other fixture's calls.
-struct Worker
-{
-    HANDLE wake;
-    Call *call;
-};
-CRITICAL_SECTION g_poolLock;
-std::vector<Worker *> g_idle;
-
-DWORD WINAPI workerMain(void *arg)
-{
-    Worker *self = static_cast<Worker *>(arg);
-    for (;;) {
-        WaitForSingleObject(self->wake, INFINITE);
-        runCall(self->call);
-        self->call = nullptr;
-        EnterCriticalSection(&g_poolLock);
-        g_idle.push_back(self);
-        LeaveCriticalSection(&g_poolLock);
-    }
-    return 0;
-}
-
-void dispatch(Call *call)
-{
-    Worker *worker = nullptr;
-    EnterCriticalSection(&g_poolLock);
-    if (!g_idle.empty()) {
-        worker = g_idle.back();
-        g_idle.pop_back();
-    }
-    LeaveCriticalSection(&g_poolLock);
-    if (!worker) {
-        worker = new Worker{CreateEventA(nullptr, FALSE, FALSE, nullptr), nullptr};
-        HANDLE thread = CreateThread(nullptr, 0, workerMain, worker, 0, nullptr);
-        if (!thread) {
-            runCall(call);  // no thread to spare: answer in line
-            return;
-        }
-        CloseHandle(thread);
-    }
-    worker->call = call;
-    SetEvent(worker->wake);
-}
-
 void stop(uint32_t id, int32_t value)
 {
-    EnterCriticalSection(&g_stopLock);
+    AcquireSRWLockExclusive(&g_stopLock);
     auto it = g_stopWords.find(id);
     if (it != g_stopWords.end())
         InterlockedExchange(it->second, value);
-    LeaveCriticalSection(&g_stopLock);
+    ReleaseSRWLockExclusive(&g_stopLock);
+}
+
+// The threads that read and make calls, leader and followers: the thread
+// holding the turn reads the next call, hands the turn to an idle thread (one
+// is made when none is idle) and makes the call itself. A call that waits in
+// the library, a connect of 40 s, so never holds up the next call, yet a call
+// starts on the thread that read it, with no wake-up on its way. The turn
+// passes through a slim lock and a condition variable, which Wine serves in
+// the process itself: a Wine event would cost round trips to its server on
+// every call.
+SRWLOCK g_turnLock = SRWLOCK_INIT;
+CONDITION_VARIABLE g_turnFree = CONDITION_VARIABLE_INIT;
+bool g_reading = false;  // a thread holds the turn
+int g_idle = 0;          // threads waiting for it
+
+// The next call from the bridge; stops are served on the way, as they never
+// wait. Null once the bridge has gone or sent what no bridge sends.
+Call *readCall()
+{
+    for (;;) {
+        uint32_t head[3];  // length, id, operation
+        if (!readExact(head, sizeof head) || head[0] < 8 || head[0] > kMaxMessage)
+            return nullptr;
+        Call *call = new Call;
+        call->id = head[1];
+        call->op = head[2];
+        call->body.resize(head[0] - 8);
+        if (head[0] > 8 && !readExact(&call->body[0], head[0] - 8)) {
+            delete call;
+            return nullptr;
+        }
+        if (call->op != OpStop)
+            return call;
+        Reader in(call->body.data(), call->body.size());
+        stop(call->id, in.i32());
+        delete call;
+    }
+}
+
+DWORD WINAPI serveCalls(void *)
+{
+    for (;;) {
+        AcquireSRWLockExclusive(&g_turnLock);
+        while (g_reading) {
+            ++g_idle;
+            SleepConditionVariableSRW(&g_turnFree, &g_turnLock, INFINITE, 0);
+            --g_idle;
+        }
+        g_reading = true;
+        ReleaseSRWLockExclusive(&g_turnLock);
+
+        Call *call = readCall();
+        if (!call)
+            ExitProcess(0);  // the bridge has gone: nothing waits for the calls still inside the library
+
+        AcquireSRWLockExclusive(&g_turnLock);
+        g_reading = false;
+        const bool someoneIdle = g_idle > 0;
+        ReleaseSRWLockExclusive(&g_turnLock);
+        if (someoneIdle) {
+            WakeConditionVariable(&g_turnFree);
+        } else {
+            // With no thread to spare the call is still made, and the turn
+            // waits for it to end.
+            HANDLE thread = CreateThread(nullptr, 0, serveCalls, nullptr, 0, nullptr);
+            if (thread)
+                CloseHandle(thread);
+        }
+        runCall(call);
+    }
 }
 
 // Loads the library and resolves every operation; the reason when it can't.
@@ -336,9 +359,6 @@ int main(int argc, char **argv)
 {
     g_in = GetStdHandle(STD_INPUT_HANDLE);
     g_out = GetStdHandle(STD_OUTPUT_HANDLE);
-    InitializeCriticalSection(&g_outLock);
-    InitializeCriticalSection(&g_stopLock);
-    InitializeCriticalSection(&g_poolLock);
 
     const std::string why = argc == 2 ? load(argv[1]) : std::string("usage: devmode-host.exe <library>");
     g_ready = why.empty();
@@ -348,25 +368,6 @@ int main(int argc, char **argv)
     hello.text(why.c_str(), why.size());
     sendFramed(hello.framed());
 
-    for (;;) {
-        uint32_t length = 0;
-        if (!readExact(&length, sizeof length) || length < 8 || length > kMaxMessage)
-            break;
-        Call *call = new Call;
-        call->body.resize(length - 8);
-        if (!readExact(&call->id, 4) || !readExact(&call->op, 4)
-            || (length > 8 && !readExact(&call->body[0], length - 8))) {
-            delete call;
-            break;
-        }
-        if (call->op == OpStop) {
-            Reader in(call->body.data(), call->body.size());
-            stop(call->id, in.i32());
-            delete call;
-            continue;
-        }
-        dispatch(call);
-    }
-    // The bridge has gone: nothing waits for the calls still inside the library.
-    ExitProcess(0);
+    serveCalls(nullptr);
+    return 0;
 }
