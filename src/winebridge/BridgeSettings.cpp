@@ -1,5 +1,7 @@
 #include "winebridge/BridgeSettings.h"
 
+#include "common/IniLine.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
@@ -17,20 +19,8 @@ namespace winebridge {
 
 namespace {
 
-std::string trimmed(const std::string &s)
-{
-    const auto isSpace = [](unsigned char c) { return std::isspace(c) != 0; };
-    auto begin = std::find_if_not(s.begin(), s.end(), isSpace);
-    auto end = std::find_if_not(s.rbegin(), std::string::const_reverse_iterator(begin), isSpace).base();
-    return std::string(begin, end);
-}
-
-std::string lowered(std::string s)
-{
-    for (char &c : s)
-        c = char(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
+using iniline::lowered;
+using iniline::trimmed;
 
 bool parseLimit(const std::string &value, int &out)
 {
